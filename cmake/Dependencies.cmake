@@ -1,0 +1,13 @@
+# Everything comes from Debian packages installed by scripts/setup.sh.
+find_package(JUCE CONFIG REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+
+if(TAMBREL_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+
+if(TAMBREL_BUILD_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,166 @@
+#include "engine/CorvaneProcessor.h"
+#include "engine/ChannelOps.h"
+#include "editor/CorvaneEditor.h"
+
+#include <limits>
+
+namespace
+{
+const juce::Identifier modelPathProperty { "namModel" };
+const juce::Identifier irPathProperty { "irFile" };
+
+// Orders the tree's PARAM children as the parameters are indexed; the
+// framework's tree keeps them in the order it created or restored them.
+struct ParameterIndexOrder
+{
+    const juce::AudioProcessorValueTreeState& parameters;
+
+    int indexOf (const juce::ValueTree& child) const
+    {
+        const auto* parameter = parameters.getParameter (child.getProperty ("id").toString());
+        return parameter != nullptr ? parameter->getParameterIndex() : std::numeric_limits<int>::max();
+    }
+
+    int compareElements (const juce::ValueTree& first, const juce::ValueTree& second) const
+    {
+        const auto a = indexOf (first), b = indexOf (second);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+} // namespace
+
+CorvaneProcessor::CorvaneProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::mono(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "Parameters", createParameterLayout())
+{
+}
+
+CorvaneProcessor::~CorvaneProcessor() = default;
+
+const juce::String CorvaneProcessor::getName() const { return "Tambrel"; }
+
+void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = maximumBlockSize;
+}
+
+void CorvaneProcessor::releaseResources()
+{
+}
+
+void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numOutputChannels = getTotalNumOutputChannels();
+    const auto numSamples = buffer.getNumSamples();
+    if (numOutputChannels == 0 || numSamples == 0)
+        return;
+
+    ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
+    ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
+
+    const auto inGain = ChannelOps::decibelsToGain (chainParameters.inputGainDb());
+    const auto outGain = ChannelOps::decibelsToGain (chainParameters.outputGainDb());
+
+    // `bypass` is named backwards: true engages the acoustic chain (the
+    // "Acoustic" footswitch is on), false passes the guitar through.
+    if (chainParameters.chainEngaged())
+        runAcousticChain (buffer, numOutputChannels, numSamples, inGain, outGain);
+    else
+        runPassThroughPath (buffer, numOutputChannels, numSamples, inGain, outGain);
+
+    publishLevel (buffer.getReadPointer (0), numSamples);
+    feedRecorder (buffer, numSamples);
+}
+
+void CorvaneProcessor::runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels,
+                                           int numSamples, float inGain, float outGain) noexcept
+{
+    // Only the gains: the global output trim belongs to the acoustic chain.
+    ChannelOps::multiplyChannel (buffer, 0, numSamples, inGain * outGain);
+    ChannelOps::copyFirstToOtherOutputs (buffer, numOutputChannels, numSamples);
+}
+
+void CorvaneProcessor::runAcousticChain (juce::AudioBuffer<float>& buffer, int numOutputChannels,
+                                         int numSamples, float inGain, float outGain) noexcept
+{
+    ChannelOps::multiplyChannel (buffer, 0, numSamples, inGain);
+    ChannelOps::multiplyChannel (buffer, 0, numSamples, outGain);
+    ChannelOps::softClip (buffer.getWritePointer (0), numSamples);
+    ChannelOps::copyFirstToOtherOutputs (buffer, numOutputChannels, numSamples);
+    ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalOutputDb());
+}
+
+void CorvaneProcessor::publishLevel (const float* channel0, int numSamples) noexcept
+{
+    const auto peak = ChannelOps::peakOf (channel0, numSamples);
+    lastPeak.store (peak);
+
+    // Unsigned arithmetic: the counter wraps after about a month of blocks
+    // without undefined behaviour, and the slot stays in 0 .. 255.
+    const auto count = static_cast<unsigned int> (peakHistoryCounter.load());
+    peakHistory[count % peakHistorySize].store (peak, std::memory_order_relaxed);
+    peakHistoryCounter.store (static_cast<int> (count + 1u));
+}
+
+void CorvaneProcessor::feedRecorder (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    if (recordState.load() != 1)
+        return;
+
+    const juce::ScopedLock lock (writerLock);
+    if (threadedWriter != nullptr)
+        threadedWriter->write (buffer.getArrayOfReadPointers(), numSamples);
+
+    recordedSamples += numSamples;
+    recordedSeconds.store (recordedSamples / sampleRate);
+}
+
+double CorvaneProcessor::getTailLengthSeconds() const { return 0.0; }
+bool CorvaneProcessor::acceptsMidi() const { return false; }
+bool CorvaneProcessor::producesMidi() const { return false; }
+bool CorvaneProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* CorvaneProcessor::createEditor() { return new CorvaneEditor (*this); }
+bool CorvaneProcessor::hasEditor() const { return true; }
+
+int CorvaneProcessor::getNumPrograms() { return 1; }
+int CorvaneProcessor::getCurrentProgram() { return 0; }
+void CorvaneProcessor::setCurrentProgram (int) {}
+const juce::String CorvaneProcessor::getProgramName (int) { return {}; }
+void CorvaneProcessor::changeProgramName (int, const juce::String&) {}
+
+void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+    ParameterIndexOrder order { parameters };
+    state.sort (order, nullptr, true);
+    state.setProperty (modelPathProperty, modelPath, nullptr);
+    state.setProperty (irPathProperty, irPath, nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    return monoOrStereo (layouts.getMainInputChannelSet()) && monoOrStereo (layouts.getMainOutputChannelSet());
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/ChainParameters.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+// The one audio processor of Tambrel. It owns the parameters and every DSP
+// stage, and runs the mono guitar chain on input channel 0.
+class CorvaneProcessor final : public juce::AudioProcessor
+{
+public:
+    CorvaneProcessor();
+    ~CorvaneProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    static constexpr int peakHistorySize = 256;
+
+    // The parameter tree: the editor, the equaliser panel and the presets attach to it.
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Level meter, published once per block: the ring of block peaks of
+    // channel 0 and the number of peaks written so far (the next slot is
+    // the counter modulo the ring size).
+    std::array<std::atomic<float>, peakHistorySize> peakHistory {};
+    std::atomic<int> peakHistoryCounter { 0 };
+    std::atomic<float> lastPeak { 0.0f };
+
+    // Recording progress: samples handed to the recorder and their duration.
+    std::atomic<double> recordedSeconds { 0.0 };
+    double recordedSamples = 0.0;
+
+    // Recorder state: 0 stopped, 1 recording, 2 paused.
+    std::atomic<int> recordState { 0 };
+
+    double getCurrentSampleRate() const noexcept { return sampleRate; }
+    int getCurrentBlockSize() const noexcept { return blockSize; }
+
+private:
+    void runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
+                             float inGain, float outGain) noexcept;
+    void runAcousticChain (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
+                           float inGain, float outGain) noexcept;
+    void publishLevel (const float* channel0, int numSamples) noexcept;
+    void feedRecorder (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
+    ChainParameters chainParameters { parameters };
+
+    // Paths of the loaded model and impulse response, stored with the state.
+    juce::String modelPath;
+    juce::String irPath;
+
+    // The values of the last prepareToPlay.
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+
+    // The recording writer, guarded by writerLock between the block callback
+    // and the recorder's start and stop.
+    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> threadedWriter;
+    juce::CriticalSection writerLock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneProcessor)
+};

@@ -1,0 +1,103 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport
+{
+void setParameter (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && ranged->getParameterID() == id)
+        {
+            ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+            return;
+        }
+
+    ADD_FAILURE() << "no parameter " << id;
+}
+
+float getParameter (juce::AudioProcessor& processor, const juce::String& id)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ranged != nullptr && ranged->getParameterID() == id)
+            return ranged->convertFrom0to1 (ranged->getValue());
+
+    ADD_FAILURE() << "no parameter " << id;
+    return 0.0f;
+}
+
+void prepare (CorvaneProcessor& processor, int inputChannels, int outputChannels, double sampleRate, int blockSize)
+{
+    const auto setFor = [] (int channels)
+    { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (setFor (inputChannels));
+    layout.outputBuses.add (setFor (outputChannels));
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+juce::AudioBuffer<float> sine (int channels, int numSamples, float frequencyHz, float amplitude, double sampleRate)
+{
+    juce::AudioBuffer<float> buffer (channels, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * static_cast<double> (frequencyHz) * i / sampleRate;
+        const auto value = amplitude * static_cast<float> (std::sin (phase));
+        for (int channel = 0; channel < channels; ++channel)
+            buffer.setSample (channel, i, value);
+    }
+    return buffer;
+}
+
+ScratchFolder::ScratchFolder()
+    : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                  .getChildFile ("scratch")
+                  .getNonexistentChildFile ("test", "", false))
+{
+    folder.createDirectory();
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    folder.deleteRecursively();
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bits)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    ASSERT_NE (stream, nullptr);
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate,
+                                                static_cast<unsigned int> (audio.getNumChannels()), bits, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    stream.release();
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+WavContents readWav (const juce::File& file)
+{
+    WavContents contents;
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+    {
+        ADD_FAILURE() << "cannot read " << file.getFullPathName();
+        return contents;
+    }
+
+    contents.sampleRate = reader->sampleRate;
+    contents.bitsPerSample = reader->bitsPerSample;
+    contents.usesFloatingPointData = reader->usesFloatingPointData;
+    contents.audio.setSize (static_cast<int> (reader->numChannels), static_cast<int> (reader->lengthInSamples));
+    reader->read (&contents.audio, 0, contents.audio.getNumSamples(), 0, true, true);
+    return contents;
+}
+} // namespace TestSupport

@@ -1,0 +1,145 @@
+#include "ParameterCommandLine.h"
+#include "RenderOptions.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::StringArray split (const char* line)
+{
+    return juce::StringArray::fromTokens (line, " ", "\"");
+}
+
+// Runs the parser and returns the usage error text, or nothing.
+std::string usageErrorOf (const char* line)
+{
+    try
+    {
+        RenderOptions::parse (split (line));
+    }
+    catch (const RenderError& error)
+    {
+        EXPECT_TRUE (error.isUsageError()) << line;
+        EXPECT_EQ (error.exitCode(), 2) << line;
+        return error.what();
+    }
+    return {};
+}
+} // namespace
+
+TEST (RenderOptions, ParsesAFullCommandLine)
+{
+    const auto options = RenderOptions::parse (split (
+        "--set bypass=1 --block 64 --in-channels 2 --out-channels 1 --state a.state --save-state b.state in.wav out.wav"));
+
+    ASSERT_EQ (options.settings.size(), 1u);
+    EXPECT_EQ (options.settings[0].id, "bypass");
+    EXPECT_EQ (options.settings[0].value, "1");
+    EXPECT_EQ (options.blockSize, 64);
+    EXPECT_EQ (options.inputChannels, 2);
+    EXPECT_EQ (options.outputChannels, 1);
+    EXPECT_EQ (options.stateFile, "a.state");
+    EXPECT_EQ (options.saveStateFile, "b.state");
+    EXPECT_EQ (options.inputFile, "in.wav");
+    EXPECT_EQ (options.outputFile, "out.wav");
+}
+
+TEST (RenderOptions, DefaultsAreMonoInStereoOut512)
+{
+    const auto options = RenderOptions::parse (split ("in.wav out.wav"));
+    EXPECT_EQ (options.blockSize, 512);
+    EXPECT_EQ (options.inputChannels, 1);
+    EXPECT_EQ (options.outputChannels, 2);
+    EXPECT_TRUE (options.settings.empty());
+}
+
+TEST (RenderOptions, RefusesBadArguments)
+{
+    struct Case
+    {
+        const char* line;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { "in.wav", "expected INPUT.wav and OUTPUT.wav" },
+        { "a.wav b.wav c.wav", "expected INPUT.wav and OUTPUT.wav" },
+        { "--block 0 in.wav out.wav", "--block" },
+        { "--block -5 in.wav out.wav", "--block" },
+        { "--block 12x in.wav out.wav", "--block" },
+        { "--in-channels 3 in.wav out.wav", "--in-channels" },
+        { "--out-channels 0 in.wav out.wav", "--out-channels" },
+        { "--set bypass in.wav out.wav", "ID=VALUE" },
+        { "in.wav out.wav --set", "needs a value" },
+        { "--frobnicate in.wav out.wav", "unknown option" },
+        { "--model m.nam in.wav out.wav", "not available yet" },
+        { "--ir ir.wav in.wav out.wav", "not available yet" },
+        { "--preset Warm in.wav out.wav", "not available yet" },
+        { "--tuner in.wav out.wav", "not available yet" },
+        { "--record dir in.wav out.wav", "not available yet" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NE (usageErrorOf (c.line).find (c.mentions), std::string::npos) << c.line;
+}
+
+TEST (ParameterCommandLine, SetsPlainValuesAndRefusesBadOnes)
+{
+    CorvaneProcessor processor;
+
+    ParameterCommandLine::apply (processor, { "inputGain", "6" });
+    ParameterCommandLine::apply (processor, { "bypass", "true" });
+    ParameterCommandLine::apply (processor, { "reverbOn", "1" });
+    ParameterCommandLine::apply (processor, { "capo", "-7" });
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "inputGain"), 6.0f);
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "bypass"), 1.0f);
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "reverbOn"), 1.0f);
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "capo"), -7.0f);
+    ParameterCommandLine::apply (processor, { "bypass", "FALSE" });
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "bypass"), 0.0f);
+
+    struct Case
+    {
+        ParameterSetting setting;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { { "volume", "3" }, "valid identifiers: inputGain, outputGain, bypass" },
+        { { "inputGain", "loud" }, "valid identifiers" },
+        { { "inputGain", "" }, "not a number" },
+        { { "inputGain", "nan" }, "not a number" },
+        { { "inputGain", "30" }, "between -24 and 24" },
+        { { "comp_amount", "-1" }, "between 0 and 100" },
+        { { "bypass", "0.5" }, "use 0, 1, true or false" },
+        { { "bypass", "yes" }, "not a number" },
+    };
+
+    for (const auto& c : cases)
+    {
+        try
+        {
+            ParameterCommandLine::apply (processor, c.setting);
+            ADD_FAILURE() << c.setting.id << "=" << c.setting.value << " was accepted";
+        }
+        catch (const RenderError& error)
+        {
+            EXPECT_EQ (error.exitCode(), 2);
+            EXPECT_NE (std::string (error.what()).find (c.mentions), std::string::npos) << error.what();
+        }
+    }
+
+    // Nothing refused changed the value.
+    EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "inputGain"), 6.0f);
+}
+
+TEST (ParameterCommandLine, ListsEveryParameterInIndexOrder)
+{
+    CorvaneProcessor processor;
+    const auto lines = juce::StringArray::fromLines (ParameterCommandLine::listParameters (processor).trimEnd());
+    ASSERT_EQ (lines.size(), 28);
+    EXPECT_EQ (lines[0], "0\tinputGain\tInput Gain\tfloat\t-24\t24\t0.1\t0\tdB");
+    EXPECT_EQ (lines[2], "2\tbypass\tBypass\tbool\t0\t1\t1\t0\t");
+    EXPECT_EQ (lines[9], "9\tcapo\tCapo\tint\t-12\t12\t1\t0\t");
+    EXPECT_EQ (lines[11], "11\tgate_thresh\tGate\tfloat\t-100\t0\t0.1\t-70\tdB");
+    EXPECT_EQ (lines[27], "27\tglobal_out\tGlobal Output\tfloat\t-24\t24\t0.1\t0\tdB");
+}

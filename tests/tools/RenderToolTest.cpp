@@ -1,0 +1,178 @@
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Result
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+// Runs the real tambrel-render binary; it inherits the test's temporary home.
+Result runRender (const juce::StringArray& arguments)
+{
+    juce::StringArray command { TAMBREL_RENDER_PATH };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+
+    Result result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    result.exitCode = static_cast<int> (process.getExitCode());
+    return result;
+}
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    juce::String path (const char* name) const { return scratch.file (name).getFullPathName(); }
+
+    juce::String writeSine (const char* name, int channels = 1, double sampleRate = 48000.0, int numSamples = 4000)
+    {
+        TestSupport::writeWav (scratch.file (name), TestSupport::sine (channels, numSamples, 440.0f, 0.25f, sampleRate),
+                               sampleRate);
+        return path (name);
+    }
+
+    TestSupport::ScratchFolder scratch;
+};
+} // namespace
+
+TEST_F (RenderTool, PassThroughGainsReachBothChannels)
+{
+    const auto input = writeSine ("in.wav", 1, 44100.0, 1500);
+    const auto result = runRender ({ "--set", "bypass=0", "--set", "inputGain=6", "--set", "outputGain=-2",
+                                     "--set", "global_in=1", "--set", "global_out=5", input, path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto in = TestSupport::readWav (scratch.file ("in.wav"));
+    const auto out = TestSupport::readWav (scratch.file ("out.wav"));
+    EXPECT_EQ (out.sampleRate, 44100.0);
+    EXPECT_EQ (out.bitsPerSample, 32u);
+    EXPECT_TRUE (out.usesFloatingPointData);
+    ASSERT_EQ (out.audio.getNumChannels(), 2);
+    ASSERT_EQ (out.audio.getNumSamples(), in.audio.getNumSamples());
+
+    const auto gain = std::pow (10.0f, (6.0f - 2.0f + 1.0f) / 20.0f);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < out.audio.getNumSamples(); ++i)
+            ASSERT_NEAR (out.audio.getSample (channel, i), in.audio.getSample (0, i) * gain, 1e-6f)
+                << "channel " << channel << ", sample " << i;
+}
+
+TEST_F (RenderTool, ChannelCountsFollowTheOptions)
+{
+    // A stereo file into a stereo input: the second channel is cleared
+    // before the chain, so both outputs carry channel 0.
+    juce::AudioBuffer<float> stereo = TestSupport::sine (2, 700, 300.0f, 0.2f);
+    stereo.applyGain (1, 0, 700, -3.0f);
+    TestSupport::writeWav (scratch.file ("stereo.wav"), stereo, 48000.0);
+
+    const auto result = runRender ({ "--in-channels", "2", "--block", "64", path ("stereo.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto out = TestSupport::readWav (scratch.file ("out.wav"));
+    ASSERT_EQ (out.audio.getNumChannels(), 2);
+    ASSERT_EQ (out.audio.getNumSamples(), 700);
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ (out.audio.getSample (1, i), out.audio.getSample (0, i)) << i;
+
+    const auto mono = runRender ({ "--out-channels", "1", writeSine ("in.wav"), path ("mono.wav") });
+    ASSERT_EQ (mono.exitCode, 0) << mono.output;
+    EXPECT_EQ (TestSupport::readWav (scratch.file ("mono.wav")).audio.getNumChannels(), 1);
+}
+
+TEST_F (RenderTool, StateSavesRestoresAndIgnoresForeignFiles)
+{
+    const auto input = writeSine ("in.wav");
+    auto result = runRender ({ "--set", "body=0.8", "--set", "capo=3", "--set", "reverbOn=true",
+                               "--save-state", path ("saved.state"), input, path ("a.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (scratch.file ("saved.state").loadFileAsData (saved));
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()), 4), "VC2!");
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Parameters"));
+    EXPECT_EQ (xml->getNumChildElements(), 28);
+    EXPECT_DOUBLE_EQ (xml->getChildByAttribute ("id", "capo")->getDoubleAttribute ("value"), 3.0);
+
+    // Restored and saved again without changes: the same state.
+    result = runRender ({ "--state", path ("saved.state"), "--save-state", path ("again.state"), input, path ("b.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    juce::MemoryBlock again;
+    ASSERT_TRUE (scratch.file ("again.state").loadFileAsData (again));
+    EXPECT_EQ (again, saved);
+
+    // A truncated or foreign state is ignored: defaults, a warning, success.
+    scratch.file ("truncated.state").replaceWithData (saved.getData(), saved.getSize() / 3);
+    scratch.file ("foreign.state").replaceWithText ("<Parameters/>");
+    for (const auto* name : { "truncated.state", "foreign.state" })
+    {
+        result = runRender ({ "--state", path (name), "--save-state", path ("defaults.state"), input, path ("c.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("ignored")) << result.output;
+        juce::MemoryBlock block;
+        scratch.file ("defaults.state").loadFileAsData (block);
+        const auto restored = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+        ASSERT_NE (restored, nullptr);
+        EXPECT_DOUBLE_EQ (restored->getChildByAttribute ("id", "capo")->getDoubleAttribute ("value"), 0.0) << name;
+    }
+}
+
+TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
+{
+    const auto input = writeSine ("in.wav");
+    scratch.file ("text.wav").replaceWithText ("this is not audio");
+    scratch.file ("existing.wav").replaceWithText ("keep me");
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { { input }, 2, "expected INPUT.wav" },
+        { { "--set", "nope=1", input, path ("o.wav") }, 2, "valid identifiers" },
+        { { "--set", "inputGain=99", input, path ("o.wav") }, 2, "between -24 and 24" },
+        { { "--block", "zero", input, path ("o.wav") }, 2, "--block" },
+        { { input, input }, 2, "must not be the INPUT" },
+        { { path ("missing.wav"), path ("o.wav") }, 1, "not found" },
+        { { path ("text.wav"), path ("o.wav") }, 1, "not a readable WAV" },
+        { { input, path ("no/such/folder/o.wav") }, 1, "cannot write" },
+        { { "--state", path ("missing.state"), input, path ("o.wav") }, 1, "cannot read state" },
+        { { path ("text.wav"), path ("existing.wav") }, 1, "not a readable WAV" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runRender (c.arguments);
+        EXPECT_EQ (result.exitCode, c.exitCode) << c.arguments.joinIntoString (" ") << "\n" << result.output;
+        EXPECT_TRUE (result.output.contains (c.mentions)) << result.output;
+        EXPECT_EQ (juce::StringArray::fromLines (result.output.trimEnd()).size(), 1) << result.output;
+    }
+
+    // Neither the input nor an existing output was harmed by the failures.
+    EXPECT_EQ (TestSupport::readWav (scratch.file ("in.wav")).audio.getNumSamples(), 4000);
+    EXPECT_EQ (scratch.file ("existing.wav").loadFileAsString(), "keep me");
+    EXPECT_FALSE (scratch.file ("o.wav").exists());
+}
+
+TEST_F (RenderTool, ListsParametersAndHelps)
+{
+    const auto list = runRender ({ "--list-params" });
+    EXPECT_EQ (list.exitCode, 0);
+    const auto lines = juce::StringArray::fromLines (list.output.trimEnd());
+    ASSERT_EQ (lines.size(), 28);
+    EXPECT_TRUE (lines[12].startsWith ("12\teq_vol\tEQ Volume\tfloat\t-12\t12\t0.1\t0\tdB"));
+
+    const auto help = runRender ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("usage: tambrel-render"));
+}

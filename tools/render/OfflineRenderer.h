@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Runs a processor over a WAV file block by block, as an audio device would:
+// the file's sample rate is the device rate, every block but the last has
+// the chosen size, and the result is written as 32-bit float WAV.
+class OfflineRenderer
+{
+public:
+    explicit OfflineRenderer (juce::AudioProcessor& processorToRun);
+
+    // Throws RenderError (usage for a refused layout, io for files).
+    void render (const juce::File& input, const juce::File& output,
+                 int blockSize, int inputChannels, int outputChannels);
+
+    // Restores a state blob; returns false when the processor could not
+    // have recognised it (it then ignores it as well). Throws on unreadable files.
+    bool restoreState (const juce::File& stateFile);
+    void saveState (const juce::File& stateFile);
+
+private:
+    void setLayout (int inputChannels, int outputChannels);
+
+    juce::AudioProcessor& processor;
+};

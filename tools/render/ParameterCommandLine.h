@@ -1,0 +1,18 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Lists the processor's parameters and sets them from the command line with
+// plain (denormalised) values, the way a host automates them.
+namespace ParameterCommandLine
+{
+// One tab-separated line per parameter, in index order:
+// index, identifier, name, type, min, max, step, default, label.
+juce::String listParameters (juce::AudioProcessor& processor);
+
+// Throws a usage RenderError for an unknown identifier, a value that is not
+// a number, or one outside the parameter's range.
+void apply (juce::AudioProcessor& processor, const ParameterSetting& setting);
+} // namespace ParameterCommandLine

@@ -1,0 +1,83 @@
+#include "RenderOptions.h"
+
+namespace
+{
+[[noreturn]] void usageError (const juce::String& message)
+{
+    throw RenderError (RenderError::Kind::usage, message);
+}
+
+int parseInteger (const juce::String& option, const juce::String& text, int lowest, int highest)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789"))
+        usageError (option + " needs a whole number, got \"" + text + "\"");
+
+    const auto value = trimmed.getLargeIntValue();
+    if (value < lowest || value > highest)
+        usageError (option + " must be between " + juce::String (lowest) + " and " + juce::String (highest)
+                    + ", got " + trimmed);
+
+    return static_cast<int> (value);
+}
+
+// Options that later parts of Tambrel will bring to the renderer.
+const juce::StringArray notAvailableYet { "--preset", "--model", "--ir", "--tuner", "--record" };
+} // namespace
+
+RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
+{
+    RenderOptions options;
+    juce::StringArray positional;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        const auto nextValue = [&]() -> juce::String
+        {
+            if (i + 1 >= arguments.size())
+                usageError (argument + " needs a value");
+            return arguments[++i];
+        };
+
+        if (argument == "--help" || argument == "-h")
+            options.showHelp = true;
+        else if (argument == "--list-params")
+            options.listParameters = true;
+        else if (argument == "--set")
+        {
+            const auto setting = nextValue();
+            if (! setting.contains ("="))
+                usageError ("--set needs ID=VALUE, got \"" + setting + "\"");
+            options.settings.push_back ({ setting.upToFirstOccurrenceOf ("=", false, false).trim(),
+                                          setting.fromFirstOccurrenceOf ("=", false, false).trim() });
+        }
+        else if (argument == "--block")
+            options.blockSize = parseInteger (argument, nextValue(), 1, 65536);
+        else if (argument == "--in-channels")
+            options.inputChannels = parseInteger (argument, nextValue(), 1, 2);
+        else if (argument == "--out-channels")
+            options.outputChannels = parseInteger (argument, nextValue(), 1, 2);
+        else if (argument == "--state")
+            options.stateFile = nextValue();
+        else if (argument == "--save-state")
+            options.saveStateFile = nextValue();
+        else if (notAvailableYet.contains (argument))
+            usageError (argument + " is not available yet");
+        else if (argument.startsWith ("-") && argument != "-")
+            usageError ("unknown option " + argument);
+        else
+            positional.add (argument);
+    }
+
+    if (options.showHelp || options.listParameters)
+        return options;
+
+    if (positional.size() != 2)
+        usageError ("expected INPUT.wav and OUTPUT.wav, got " + juce::String (positional.size()) + " file argument(s)");
+
+    options.inputFile = positional[0];
+    options.outputFile = positional[1];
+    return options;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <stdexcept>
+#include <vector>
+
+// A failure the renderer reports with a message and an exit code that
+// scripts can rely on: 2 for bad arguments, 1 for files that cannot be
+// read or written.
+class RenderError : public std::runtime_error
+{
+public:
+    enum class Kind { usage, io };
+
+    RenderError (Kind errorKind, const juce::String& message)
+        : std::runtime_error (message.toStdString()), kind (errorKind) {}
+
+    int exitCode() const noexcept { return kind == Kind::usage ? 2 : 1; }
+    bool isUsageError() const noexcept { return kind == Kind::usage; }
+
+private:
+    Kind kind;
+};
+
+// One --set ID=VALUE argument, as typed.
+struct ParameterSetting
+{
+    juce::String id;
+    juce::String value;
+};
+
+// The command line of tambrel-render.
+struct RenderOptions
+{
+    bool showHelp = false;
+    bool listParameters = false;
+    std::vector<ParameterSetting> settings;
+    int blockSize = 512;
+    int inputChannels = 1;
+    int outputChannels = 2;
+    juce::String stateFile;
+    juce::String saveStateFile;
+    juce::String inputFile;
+    juce::String outputFile;
+
+    // Throws a usage RenderError for anything it cannot accept.
+    static RenderOptions parse (const juce::StringArray& arguments);
+};

@@ -1,0 +1,104 @@
+// tambrel-render: re-amps a recorded DI track through Tambrel, offline.
+
+#include "OfflineRenderer.h"
+#include "ParameterCommandLine.h"
+#include "RenderOptions.h"
+
+#include "engine/CorvaneProcessor.h"
+
+#include <iostream>
+
+namespace
+{
+constexpr auto helpText = R"(usage: tambrel-render [options] INPUT.wav OUTPUT.wav
+
+Runs Tambrel's sound chain over a recorded guitar track (a DI recording),
+block by block, exactly as the audio device would, and writes the result as
+a 32-bit float WAV file with the input's sample rate and length.
+
+options:
+  --set ID=VALUE      set a parameter to a plain value, e.g. --set inputGain=6
+                      or --set bypass=true (repeatable; see --list-params)
+  --state FILE        restore a saved state before the --set values
+  --save-state FILE   write the state after rendering
+  --block N           block size in samples (default 512)
+  --in-channels N     input channels, 1 or 2 (default 1); a mono file feeds
+                      channel 0, a second channel is silence unless the file
+                      has two
+  --out-channels N    output channels, 1 or 2 (default 2)
+  --list-params       print every parameter: index, identifier, name, type,
+                      min, max, step, default, unit (tab-separated)
+  --help              show this text
+
+Note that the parameter "bypass" engages the acoustic chain when true; with
+it false the guitar passes through with its gains only.
+
+exit status: 0 success, 1 a file could not be read or written,
+             2 bad arguments
+)";
+
+juce::File resolve (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+int run (const juce::StringArray& arguments)
+{
+    const auto options = RenderOptions::parse (arguments);
+    if (options.showHelp)
+    {
+        std::cout << helpText;
+        return 0;
+    }
+
+    CorvaneProcessor processor;
+    if (options.listParameters)
+    {
+        std::cout << ParameterCommandLine::listParameters (processor);
+        return 0;
+    }
+
+    OfflineRenderer renderer (processor);
+    if (options.stateFile.isNotEmpty() && ! renderer.restoreState (resolve (options.stateFile)))
+        std::cerr << "tambrel-render: warning: " << options.stateFile
+                  << " is not a Tambrel state; it was ignored\n";
+
+    for (const auto& setting : options.settings)
+        ParameterCommandLine::apply (processor, setting);
+
+    renderer.render (resolve (options.inputFile), resolve (options.outputFile),
+                     options.blockSize, options.inputChannels, options.outputChannels);
+
+    if (options.saveStateFile.isNotEmpty())
+        renderer.saveState (resolve (options.saveStateFile));
+
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (arguments);
+    }
+    catch (const RenderError& error)
+    {
+        std::cerr << "tambrel-render: " << error.what();
+        if (error.isUsageError())
+            std::cerr << " (see tambrel-render --help)";
+        std::cerr << "\n";
+        return error.exitCode();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "tambrel-render: " << error.what() << "\n";
+        return 1;
+    }
+}
