@@ -1,8 +1,17 @@
-// Real-time factor of the block callback: processing time / audio time.
-// A factor of 0.01 means one second of audio takes 10 ms of one core.
+// Real-time factor of the block callback and of each stage alone:
+// processing time / audio time at 48 kHz. A factor of 0.01 means one second
+// of audio takes 10 ms of one core.
 
+#include "engine/AttackShaper.h"
+#include "engine/CompressorStage.h"
 #include "engine/CorvaneProcessor.h"
+#include "engine/Doubler.h"
+#include "engine/Equaliser.h"
+#include "engine/Exciter.h"
+#include "engine/NoiseGate.h"
 #include "engine/ParamIDs.h"
+#include "engine/ReverbStage.h"
+#include "engine/ToneFilters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,13 +22,28 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-enum class Path { passThrough, chain };
-
 void setPlain (juce::AudioProcessorValueTreeState& parameters, const char* id, float value)
 {
     auto* parameter = parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
+
+// A fresh guitar-level signal each block, so no stage sees silence.
+void fillGuitarNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        buffer.setSample (0, i, (random.nextFloat() - 0.5f) * 0.2f);
+}
+
+// Audio seconds per iteration, reported as time per audio second.
+void reportRealTimeFactor (benchmark::State& state, int blockSize)
+{
+    state.counters["rtf"] = benchmark::Counter (blockSize / sampleRate,
+                                                benchmark::Counter::kIsIterationInvariantRate
+                                                    | benchmark::Counter::kInvert);
+}
+
+enum class Path { passThrough, chain, fullChain };
 
 void processBlock (benchmark::State& state, Path path)
 {
@@ -28,32 +52,128 @@ void processBlock (benchmark::State& state, Path path)
     CorvaneProcessor processor;
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
-    setPlain (processor.parameters, ParamIDs::bypass, path == Path::chain ? 1.0f : 0.0f);
+    auto& parameters = processor.parameters;
+    setPlain (parameters, ParamIDs::bypass, path == Path::passThrough ? 0.0f : 1.0f);
+
+    if (path == Path::fullChain)
+    {
+        setPlain (parameters, ParamIDs::attack, 1.0f);
+        setPlain (parameters, ParamIDs::compAmount, 50.0f);
+        setPlain (parameters, ParamIDs::reverbOn, 1.0f);
+        setPlain (parameters, ParamIDs::air, 0.5f);
+        setPlain (parameters, ParamIDs::doublerSpread, 50.0f);
+        setPlain (parameters, ParamIDs::eq1k, 6.0f);
+    }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     juce::Random random (1);
     for (auto _ : state)
     {
-        // A fresh guitar-level signal each block, so no stage sees silence.
-        for (int i = 0; i < blockSize; ++i)
-            buffer.setSample (0, i, (random.nextFloat() - 0.5f) * 0.2f);
+        fillGuitarNoise (buffer, random);
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-
-    // Audio seconds per iteration, reported as time per audio second.
-    state.counters["rtf"] = benchmark::Counter (blockSize / sampleRate,
-                                                benchmark::Counter::kIsIterationInvariantRate
-                                                    | benchmark::Counter::kInvert);
+    reportRealTimeFactor (state, blockSize);
 }
 
 void passThroughPath (benchmark::State& state) { processBlock (state, Path::passThrough); }
 void chainPath (benchmark::State& state) { processBlock (state, Path::chain); }
+void fullChainPath (benchmark::State& state) { processBlock (state, Path::fullChain); }
+
+// One stage alone over channel 0 (or the whole buffer), as the chain runs it.
+template <typename Run>
+void stage (benchmark::State& state, Run&& run)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::Random random (1);
+    for (auto _ : state)
+    {
+        fillGuitarNoise (buffer, random);
+        run (buffer, blockSize);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+    reportRealTimeFactor (state, blockSize);
+}
+
+juce::dsp::ProcessSpec specFor (const benchmark::State& state)
+{
+    return { sampleRate, static_cast<juce::uint32> (state.range (0)), 2 };
+}
+
+void noiseGate (benchmark::State& state)
+{
+    NoiseGate gate;
+    gate.prepare (sampleRate);
+    stage (state, [&] (auto& buffer, int n) { gate.process (buffer.getWritePointer (0), n, -40.0f); });
+}
+
+void attackShaper (benchmark::State& state)
+{
+    AttackShaper shaper;
+    shaper.prepare (sampleRate);
+    stage (state, [&] (auto& buffer, int n) { shaper.shapeAttack (buffer.getWritePointer (0), n, 1.0f); });
+}
+
+void exciter (benchmark::State& state)
+{
+    Exciter exciter;
+    exciter.prepare (specFor (state));
+    exciter.updateHighPass (sampleRate);
+    stage (state, [&] (auto& buffer, int n) { exciter.process (buffer.getWritePointer (0), n, 0.5f); });
+}
+
+void toneFilters (benchmark::State& state)
+{
+    ToneFilters filters;
+    filters.prepare (specFor (state));
+    filters.update (sampleRate, 0.5f, 0.5f);
+    stage (state, [&] (auto& buffer, int n) { filters.process (buffer.getWritePointer (0), n); });
+}
+
+void equaliser (benchmark::State& state)
+{
+    Equaliser equaliser;
+    equaliser.prepare (specFor (state));
+    Equaliser::Settings settings;
+    settings.bandsDb[5] = 6.0f;
+    stage (state, [&] (auto& buffer, int n) { equaliser.process (buffer.getWritePointer (0), n, settings); });
+}
+
+void compressor (benchmark::State& state)
+{
+    CompressorStage compressor;
+    compressor.prepare (specFor (state));
+    stage (state, [&] (auto& buffer, int n) { compressor.process (buffer.getWritePointer (0), n, 50.0f); });
+}
+
+void reverb (benchmark::State& state)
+{
+    ReverbStage reverb;
+    reverb.prepare (sampleRate);
+    stage (state, [&] (auto& buffer, int n) { reverb.process (buffer, n, true, 0.5f); });
+}
+
+void doubler (benchmark::State& state)
+{
+    Doubler doubler;
+    doubler.prepare (specFor (state));
+    stage (state, [&] (auto& buffer, int n) { doubler.process (buffer.getWritePointer (1), n, 50.0f, sampleRate); });
+}
 } // namespace
 
 BENCHMARK (passThroughPath)->Arg (64)->Arg (512);
 BENCHMARK (chainPath)->Arg (64)->Arg (512);
+BENCHMARK (fullChainPath)->Arg (64)->Arg (512);
+BENCHMARK (noiseGate)->Arg (64)->Arg (512);
+BENCHMARK (attackShaper)->Arg (64)->Arg (512);
+BENCHMARK (exciter)->Arg (64)->Arg (512);
+BENCHMARK (toneFilters)->Arg (64)->Arg (512);
+BENCHMARK (equaliser)->Arg (64)->Arg (512);
+BENCHMARK (compressor)->Arg (64)->Arg (512);
+BENCHMARK (reverb)->Arg (64)->Arg (512);
+BENCHMARK (doubler)->Arg (64)->Arg (512);
 
 int main (int argc, char** argv)
 {

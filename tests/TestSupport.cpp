@@ -55,6 +55,28 @@ juce::AudioBuffer<float> sine (int channels, int numSamples, float frequencyHz, 
     return buffer;
 }
 
+double rms (const float* samples, int numSamples)
+{
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+        sum += static_cast<double> (samples[i]) * static_cast<double> (samples[i]);
+    return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+}
+
+double steadyGainDb (const MonoStage& stage, float frequencyHz, float amplitude, double sampleRate, int blockSize)
+{
+    const auto length = static_cast<int> (sampleRate);
+    const auto input = sine (1, length, frequencyHz, amplitude, sampleRate);
+    auto output = input;
+
+    for (int start = 0; start < length; start += blockSize)
+        stage (output.getWritePointer (0, start), juce::jmin (blockSize, length - start));
+
+    const auto tail = length / 4;
+    const auto offset = length - tail;
+    return 20.0 * std::log10 (rms (output.getReadPointer (0, offset), tail) / rms (input.getReadPointer (0, offset), tail));
+}
+
 ScratchFolder::ScratchFolder()
     : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                   .getChildFile ("scratch")

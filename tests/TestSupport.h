@@ -4,6 +4,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
+
 namespace TestSupport
 {
 // Sets a parameter to a plain value the way a host does.
@@ -16,6 +18,14 @@ void prepare (CorvaneProcessor& processor, int inputChannels, int outputChannels
 
 juce::AudioBuffer<float> sine (int channels, int numSamples, float frequencyHz, float amplitude,
                                double sampleRate = 48000.0);
+
+// Runs a one-second sine through a mono stage in blocks of blockSize and
+// returns the steady-state gain in dB (RMS over the last quarter second).
+using MonoStage = std::function<void (float* samples, int numSamples)>;
+double steadyGainDb (const MonoStage& stage, float frequencyHz, float amplitude = 0.1f,
+                     double sampleRate = 48000.0, int blockSize = 512);
+
+double rms (const float* samples, int numSamples);
 
 // A fresh folder under the test's home, removed when the object goes.
 class ScratchFolder

@@ -45,10 +45,24 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 {
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
+
+    const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maximumBlockSize),
+                                        static_cast<juce::uint32> (juce::jmax (1, getTotalNumOutputChannels())) };
+
+    attackShaper.prepare (sampleRate);
+    noiseGate.prepare (sampleRate);
+    exciter.prepare (spec);
+    toneFilters.prepare (spec);
+    equaliser.prepare (spec);
+    compressorStage.prepare (spec);
+    doubler.prepare (spec);
+    updateToneFilters (chainParameters.bodyAmount(), chainParameters.brillianceAmount());
+    reverbStage.prepare (sampleRate);
 }
 
 void CorvaneProcessor::releaseResources()
 {
+    reverbStage.reset();
 }
 
 void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -65,6 +79,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     const auto inGain = ChannelOps::decibelsToGain (chainParameters.inputGainDb());
     const auto outGain = ChannelOps::decibelsToGain (chainParameters.outputGainDb());
+    refreshToneFilters();
 
     // `bypass` is named backwards: true engages the acoustic chain (the
     // "Acoustic" footswitch is on), false passes the guitar through.
@@ -89,10 +104,56 @@ void CorvaneProcessor::runAcousticChain (juce::AudioBuffer<float>& buffer, int n
                                          int numSamples, float inGain, float outGain) noexcept
 {
     ChannelOps::multiplyChannel (buffer, 0, numSamples, inGain);
+    auto* channel0 = buffer.getWritePointer (0);
+
+    noiseGate.process (channel0, numSamples, chainParameters.gateThresholdDb());
+    if (const auto attack = chainParameters.attackAmount(); attack > 0.001f)
+        attackShaper.shapeAttack (channel0, numSamples, attack);
+    exciter.process (channel0, numSamples, chainParameters.brillianceAmount());
+    toneFilters.process (channel0, numSamples);
+    equaliser.process (channel0, numSamples, equaliserSettings());
+    compressorStage.process (channel0, numSamples, chainParameters.compressorPercent());
+    reverbStage.process (buffer, numSamples, chainParameters.reverbEnabled(), chainParameters.airAmount());
+
     ChannelOps::multiplyChannel (buffer, 0, numSamples, outGain);
-    ChannelOps::softClip (buffer.getWritePointer (0), numSamples);
+    ChannelOps::softClip (channel0, numSamples);
     ChannelOps::copyFirstToOtherOutputs (buffer, numOutputChannels, numSamples);
+    if (numOutputChannels >= 2)
+        doubler.process (buffer.getWritePointer (1), numSamples, chainParameters.doublerPercent(), sampleRate);
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalOutputDb());
+}
+
+void CorvaneProcessor::refreshToneFilters() noexcept
+{
+    const auto body = chainParameters.bodyAmount();
+    const auto brilliance = chainParameters.brillianceAmount();
+
+    // Written so that a NaN on either side counts as a change.
+    if (body == lastBody && brilliance == lastBrilliance)
+        return;
+
+    lastBody = body;
+    lastBrilliance = brilliance;
+    updateToneFilters (body, brilliance);
+}
+
+void CorvaneProcessor::updateToneFilters (float body, float brilliance) noexcept
+{
+    if (sampleRate <= 0.0)
+        return;
+
+    exciter.updateHighPass (sampleRate);
+    toneFilters.update (sampleRate, body, brilliance);
+}
+
+Equaliser::Settings CorvaneProcessor::equaliserSettings() const noexcept
+{
+    Equaliser::Settings settings;
+    settings.volumeDb = chainParameters.eqVolumeDb();
+    for (size_t band = 0; band < settings.bandsDb.size(); ++band)
+        settings.bandsDb[band] = chainParameters.eqBandDb (band);
+    settings.gainDb = chainParameters.eqGainDb();
+    return settings;
 }
 
 void CorvaneProcessor::publishLevel (const float* channel0, int numSamples) noexcept

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "engine/AttackShaper.h"
 #include "engine/ChainParameters.h"
+#include "engine/CompressorStage.h"
+#include "engine/Doubler.h"
+#include "engine/Equaliser.h"
+#include "engine/Exciter.h"
+#include "engine/NoiseGate.h"
+#include "engine/ReverbStage.h"
+#include "engine/ToneFilters.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,6 +73,9 @@ private:
                              float inGain, float outGain) noexcept;
     void runAcousticChain (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
                            float inGain, float outGain) noexcept;
+    void refreshToneFilters() noexcept;
+    void updateToneFilters (float body, float brilliance) noexcept;
+    Equaliser::Settings equaliserSettings() const noexcept;
     void publishLevel (const float* channel0, int numSamples) noexcept;
     void feedRecorder (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
@@ -73,6 +84,21 @@ private:
     // Paths of the loaded model and impulse response, stored with the state.
     juce::String modelPath;
     juce::String irPath;
+
+    // The acoustic chain's stages, in signal order.
+    NoiseGate noiseGate;
+    AttackShaper attackShaper;
+    Exciter exciter;
+    ToneFilters toneFilters;
+    Equaliser equaliser;
+    CompressorStage compressorStage;
+    ReverbStage reverbStage;
+    Doubler doubler;
+
+    // The values the tone filters were last computed for; -999 makes the
+    // first block compute them.
+    float lastBody = -999.0f;
+    float lastBrilliance = -999.0f;
 
     // The values of the last prepareToPlay.
     double sampleRate = 48000.0;

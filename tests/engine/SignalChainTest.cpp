@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "TestSupport.h"
 #include "engine/ChannelOps.h"
 #include "engine/ParamIDs.h"
@@ -76,23 +77,36 @@ TEST_F (SignalChain, PassThroughAppliesOnlyGlobalInputAndTheGains)
 
 TEST_F (SignalChain, AcousticChainEndsInSoftClipThenGlobalOutput)
 {
+    // Two processors fed the same loud signal, differing only in the global
+    // output trim: the trim scales the clipped result and nothing else.
+    CorvaneProcessor trimmed;
+    TestSupport::prepare (trimmed, 1, 2);
     prepare (1, 2);
-    setParameter (processor, ParamIDs::bypass, 1.0f);
-    setParameter (processor, ParamIDs::globalIn, -3.0f);
-    setParameter (processor, ParamIDs::inputGain, 6.0f);
-    setParameter (processor, ParamIDs::outputGain, 4.0f);
-    setParameter (processor, ParamIDs::globalOut, -6.0f);
-
-    const auto input = TestSupport::sine (1, 512, 220.0f, 0.8f);
-    auto buffer = TestSupport::sine (2, 512, 220.0f, 0.8f);
-    process (buffer);
-
-    for (int i = 0; i < 512; ++i)
+    for (auto* p : { &processor, &trimmed })
     {
-        const auto expected = std::tanh (0.9f * input.getSample (0, i) * gainOf (-3.0f + 6.0f + 4.0f)) * gainOf (-6.0f);
-        ASSERT_NEAR (buffer.getSample (0, i), expected, 1e-6f) << i;
-        ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << i;
+        setParameter (*p, ParamIDs::bypass, 1.0f);
+        setParameter (*p, ParamIDs::outputGain, 24.0f);
     }
+    setParameter (trimmed, ParamIDs::globalOut, -6.0f);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        auto reference = TestSupport::sine (2, 512, 220.0f, 0.8f);
+        auto buffer = reference;
+        process (reference);
+        juce::MidiBuffer midi;
+        trimmed.processBlock (buffer, midi);
+
+        for (int i = 0; i < 512; ++i)
+        {
+            ASSERT_LE (std::abs (reference.getSample (0, i)), 1.0f);
+            ASSERT_NEAR (buffer.getSample (0, i), reference.getSample (0, i) * gainOf (-6.0f), 1e-6f);
+            ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i)) << i;
+        }
+    }
+
+    // Driven 24 dB into the clipper the output sits close to full scale.
+    EXPECT_GT (processor.lastPeak.load(), 0.95f);
 }
 
 TEST_F (SignalChain, SecondInputChannelNeverReachesTheOutput)
@@ -125,8 +139,11 @@ TEST_F (SignalChain, MonoOutputProcessesChannelZeroOnly)
         auto buffer = input;
         process (buffer);
 
-        const auto level = engaged > 0.5f ? std::tanh (0.9f * 0.5f * gainOf (-6.0f)) : 0.5f * gainOf (-6.0f);
-        EXPECT_NEAR (ChannelOps::peakOf (buffer.getReadPointer (0), 128), level, 1e-3f);
+        const auto peak = ChannelOps::peakOf (buffer.getReadPointer (0), 128);
+        if (engaged > 0.5f)
+            EXPECT_TRUE (peak > 0.0f && peak < 1.0f) << peak;
+        else
+            EXPECT_NEAR (peak, 0.5f * gainOf (-6.0f), 1e-6f);
     }
 }
 
@@ -148,11 +165,15 @@ TEST_F (SignalChain, MeterReportsTheBlockPeakAfterTheOutputStage)
     process (block);
     EXPECT_FLOAT_EQ (processor.lastPeak.load(), 0.5f);
 
+    // In the chain the meter reads what leaves, after the clipper and the trim.
     setParameter (processor, ParamIDs::bypass, 1.0f);
-    setParameter (processor, ParamIDs::globalOut, 3.0f);
-    block = constantBlock (2, 512, 0.5f);
+    setParameter (processor, ParamIDs::outputGain, 24.0f);
+    setParameter (processor, ParamIDs::globalOut, -3.0f);
+    block = TestSupport::sine (2, 512, 300.0f, 0.5f);
     process (block);
-    EXPECT_NEAR (processor.lastPeak.load(), std::tanh (0.45f) * gainOf (3.0f), 1e-6f);
+    EXPECT_EQ (processor.lastPeak.load(), ChannelOps::peakOf (block.getReadPointer (0), 512));
+    EXPECT_LE (processor.lastPeak.load(), gainOf (-3.0f));
+    EXPECT_GT (processor.lastPeak.load(), 0.9f * gainOf (-3.0f));
 }
 
 TEST_F (SignalChain, MeterRingWrapsAfter256Blocks)
@@ -209,51 +230,171 @@ TEST_F (SignalChain, RecorderCountersAdvanceOnlyWhileRecording)
 
 TEST_F (SignalChain, SwitchesWithoutAStageLeaveTheSoundAlone)
 {
-    prepare (1, 2);
-    setParameter (processor, ParamIDs::bypass, 1.0f);
-    auto reference = TestSupport::sine (2, 512, 440.0f, 0.5f);
-    process (reference);
-
     for (const auto* id : { ParamIDs::piezoMic, ParamIDs::capoQuality })
     {
-        setParameter (processor, id, 1.0f);
-        auto buffer = TestSupport::sine (2, 512, 440.0f, 0.5f);
-        process (buffer);
-        for (int i = 0; i < 512; ++i)
-            ASSERT_EQ (buffer.getSample (0, i), reference.getSample (0, i)) << id;
-        setParameter (processor, id, 0.0f);
+        CorvaneProcessor reference, switched;
+        for (auto* p : { &reference, &switched })
+        {
+            TestSupport::prepare (*p, 1, 2);
+            setParameter (*p, ParamIDs::bypass, 1.0f);
+        }
+        setParameter (switched, id, 1.0f);
+
+        for (int block = 0; block < 3; ++block)
+        {
+            auto a = TestSupport::sine (2, 512, 440.0f, 0.5f);
+            auto b = a;
+            juce::MidiBuffer midi;
+            reference.processBlock (a, midi);
+            switched.processBlock (b, midi);
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (b.getSample (0, i), a.getSample (0, i)) << id;
+        }
     }
 }
 
-// Every parameter at either end of its range, both paths: the output stays
-// finite, and silence in gives silence out.
+// Every parameter at either end of its range, both paths: silence in gives
+// silence out, and a loud noise burst leaves only finite, bounded samples.
 TEST_F (SignalChain, ExtremeSettingsStayFiniteAndSilenceStaysSilent)
 {
-    prepare (1, 2, 256);
     std::mt19937 random (3);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
     for (const bool atMaximum : { false, true })
     {
-        for (auto* parameter : processor.getParameters())
-            parameter->setValueNotifyingHost (atMaximum ? 1.0f : 0.0f);
         for (const float engaged : { 0.0f, 1.0f })
         {
-            setParameter (processor, ParamIDs::bypass, engaged);
+            SCOPED_TRACE (juce::String (atMaximum ? "maximum" : "minimum") + (engaged > 0.5f ? ", chain" : ", pass"));
+            CorvaneProcessor fresh;
+            TestSupport::prepare (fresh, 1, 2, 48000.0, 256);
+            for (auto* parameter : fresh.getParameters())
+                parameter->setValueNotifyingHost (atMaximum ? 1.0f : 0.0f);
+            setParameter (fresh, ParamIDs::bypass, engaged);
+            juce::MidiBuffer midi;
 
-            juce::AudioBuffer<float> buffer (2, 256);
-            for (int i = 0; i < 256; ++i)
-                buffer.setSample (0, i, noise (random));
-            process (buffer);
-            for (int channel = 0; channel < 2; ++channel)
+            for (int block = 0; block < 8; ++block)
+            {
+                juce::AudioBuffer<float> silence (2, 256);
+                silence.clear();
+                fresh.processBlock (silence, midi);
+                ASSERT_EQ (ChannelOps::peakOf (silence.getReadPointer (0), 256), 0.0f);
+                ASSERT_EQ (ChannelOps::peakOf (silence.getReadPointer (1), 256), 0.0f);
+            }
+
+            for (int block = 0; block < 40; ++block)
+            {
+                juce::AudioBuffer<float> buffer (2, 256);
                 for (int i = 0; i < 256; ++i)
-                    ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
-
-            juce::AudioBuffer<float> silence (2, 256);
-            silence.clear();
-            process (silence);
-            EXPECT_EQ (ChannelOps::peakOf (silence.getReadPointer (0), 256), 0.0f);
-            EXPECT_EQ (ChannelOps::peakOf (silence.getReadPointer (1), 256), 0.0f);
+                    buffer.setSample (0, i, noise (random));
+                fresh.processBlock (buffer, midi);
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < 256; ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+            }
         }
+    }
+}
+
+TEST_F (SignalChain, DoublerDelaysTheSecondOutputOnly)
+{
+    prepare (1, 2);
+    setParameter (processor, ParamIDs::bypass, 1.0f);
+    setParameter (processor, ParamIDs::doublerSpread, 100.0f);
+
+    juce::AudioBuffer<float> output (2, 4096);
+    juce::Random random (4);
+    for (int start = 0; start < 4096; start += 512)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        for (int i = 0; i < 512; ++i)
+            block.setSample (0, i, 0.5f * (random.nextFloat() - 0.5f));
+        process (block);
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, start, block, channel, 0, 512);
+    }
+
+    // 25 ms at 48 kHz: the second channel is the first, 1200 samples late.
+    for (int i = 0; i < 1200; ++i)
+        ASSERT_EQ (output.getSample (1, i), 0.0f) << i;
+    for (int i = 1200; i < 4096; ++i)
+        ASSERT_NEAR (output.getSample (1, i), output.getSample (0, i - 1200), 1e-7f) << i;
+}
+
+TEST_F (SignalChain, DoublerNeedsASecondOutputChannel)
+{
+    // Stereo in, mono out: the second buffer channel is an input the device
+    // discards, and the doubler must not touch it.
+    prepare (2, 1);
+    setParameter (processor, ParamIDs::bypass, 1.0f);
+    setParameter (processor, ParamIDs::doublerSpread, 100.0f);
+    auto buffer = TestSupport::sine (2, 512, 200.0f, 0.25f);
+    const auto input = buffer;
+    process (buffer);
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (buffer.getSample (1, i), input.getSample (1, i)) << i;
+}
+
+TEST_F (SignalChain, ToneAndEqualiserShapeTheChainOnly)
+{
+    // A 1 kHz tone well inside the linear range: the chain colours it, the
+    // pass-through path does not, and +12 dB on the 1 kHz band adds 12 dB.
+    const auto levelDb = [] (float engaged, float eq1kDb)
+    {
+        CorvaneProcessor fresh;
+        TestSupport::prepare (fresh, 1, 2);
+        setParameter (fresh, ParamIDs::bypass, engaged);
+        setParameter (fresh, ParamIDs::eq1k, eq1kDb);
+        return TestSupport::steadyGainDb ([&] (float* x, int n)
+                                          {
+                                              juce::AudioBuffer<float> block (2, n);
+                                              block.copyFrom (0, 0, x, n);
+                                              block.clear (1, 0, n);
+                                              juce::MidiBuffer midi;
+                                              fresh.processBlock (block, midi);
+                                              juce::FloatVectorOperations::copy (x, block.getReadPointer (0), n);
+                                          },
+                                          1000.0f, 0.01f);
+    };
+
+    EXPECT_NEAR (levelDb (0.0f, 12.0f), 0.0, 1e-4);
+    const auto flat = levelDb (1.0f, 0.0f);
+    EXPECT_GT (std::abs (flat), 1.0);
+    EXPECT_NEAR (levelDb (1.0f, 12.0f) - flat, 12.0, 0.1);
+}
+
+TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
+{
+    // Every stage active, parameters moving between blocks, blocks up to the
+    // prepared size.
+    prepare (1, 2, 512);
+    setParameter (processor, ParamIDs::bypass, 1.0f);
+    setParameter (processor, ParamIDs::attack, 1.0f);
+    setParameter (processor, ParamIDs::compAmount, 50.0f);
+    setParameter (processor, ParamIDs::reverbOn, 1.0f);
+    setParameter (processor, ParamIDs::doublerSpread, 50.0f);
+    processor.recordState = 1;
+
+    {
+        // The counter itself works.
+        const ScopedAllocationCount probe;
+        ::operator delete (::operator new (16));
+        ASSERT_EQ (probe.count(), 1u);
+    }
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 16; ++block)
+    {
+        setParameter (processor, ParamIDs::body, static_cast<float> (block % 5) / 4.0f);
+        setParameter (processor, ParamIDs::eq1k, static_cast<float> (block) - 8.0f);
+        const auto numSamples = block % 2 == 0 ? 512 : 100;
+        buffer.setSize (2, numSamples, false, false, true);
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (0, i, 0.3f * std::sin (0.05f * static_cast<float> (i)));
+
+        const ScopedAllocationCount allocations;
+        processor.processBlock (buffer, midi);
+        ASSERT_EQ (allocations.count(), 0u) << "block " << block;
     }
 }

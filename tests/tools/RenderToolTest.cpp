@@ -65,6 +65,24 @@ TEST_F (RenderTool, PassThroughGainsReachBothChannels)
                 << "channel " << channel << ", sample " << i;
 }
 
+TEST_F (RenderTool, EqualiserBandRaisesAQuietToneByItsGain)
+{
+    // -40 dBFS at 1 kHz through the acoustic chain (compressor and reverb
+    // are off by default), once flat and once with +12 dB at 1 kHz.
+    TestSupport::writeWav (scratch.file ("tone.wav"), TestSupport::sine (1, 48000, 1000.0f, 0.01f), 48000.0);
+    for (const auto& [setting, output] : { std::pair { "eq_1k=0", "flat.wav" }, std::pair { "eq_1k=12", "boost.wav" } })
+    {
+        const auto result = runRender ({ "--set", "bypass=1", "--set", setting, path ("tone.wav"), path (output) });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+    }
+
+    const auto flat = TestSupport::readWav (scratch.file ("flat.wav"));
+    const auto boost = TestSupport::readWav (scratch.file ("boost.wav"));
+    const auto levelDb = [] (const TestSupport::WavContents& wav)
+    { return 20.0 * std::log10 (TestSupport::rms (wav.audio.getReadPointer (0, 24000), 24000)); };
+    EXPECT_NEAR (levelDb (boost) - levelDb (flat), 12.0, 0.1);
+}
+
 TEST_F (RenderTool, ChannelCountsFollowTheOptions)
 {
     // A stereo file into a stereo input: the second channel is cleared
