@@ -13,10 +13,10 @@
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
 
+#include "TemporaryHome.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
 
 namespace
 {
@@ -178,21 +178,13 @@ BENCHMARK (doubler)->Arg (64)->Arg (512);
 int main (int argc, char** argv)
 {
     // The processor may write its first-run files: keep them out of the real home.
-    std::string home = "/tmp/tambrel-bench-home-XXXXXX";
-    if (mkdtemp (home.data()) == nullptr)
+    const TemporaryHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    setenv ("HOME", home.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-
-    {
-        const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-        benchmark::Initialize (&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            return 1;
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    juce::File (home).deleteRecursively();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }

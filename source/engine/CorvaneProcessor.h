@@ -65,9 +65,6 @@ public:
     // Recorder state: 0 stopped, 1 recording, 2 paused.
     std::atomic<int> recordState { 0 };
 
-    double getCurrentSampleRate() const noexcept { return sampleRate; }
-    int getCurrentBlockSize() const noexcept { return blockSize; }
-
 private:
     void runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
                              float inGain, float outGain) noexcept;

@@ -60,42 +60,41 @@ TEST_F (ToneFiltersTest, SignalRunsThroughAllThreeFilters)
 
 TEST_F (ToneFiltersTest, NewCoefficientsKeepTheFilterState)
 {
-    // Two filters run the same guitar-like signal; one gets new coefficients
-    // mid-stream, the other is reset and given the same ones. Their outputs
-    // differ right after the change: the first kept its state.
-    ToneFilters kept, reset;
-    for (auto* f : { &kept, &reset })
+    // Two filter sets at the same settings run the same signal for a block;
+    // between the blocks each gets its own treatment. Returns both outputs.
+    const auto secondBlockStarts = [] (const std::function<void (ToneFilters&)>& treatFirst,
+                                       const std::function<void (ToneFilters&)>& treatSecond)
     {
-        f->prepare ({ rate, 512, 2 });
-        f->update (rate, 0.2f, 0.2f);
-    }
+        ToneFilters first, second;
+        for (auto* f : { &first, &second })
+        {
+            f->prepare ({ rate, 512, 2 });
+            f->update (rate, 0.2f, 0.6f);
+        }
+        auto a = TestSupport::sine (1, 1024, 196.0f, 0.5f);
+        auto b = a;
+        first.process (a.getWritePointer (0), 512);
+        second.process (b.getWritePointer (0), 512);
+        treatFirst (first);
+        treatSecond (second);
+        first.process (a.getWritePointer (0, 512), 512);
+        second.process (b.getWritePointer (0, 512), 512);
+        return std::pair { a, b };
+    };
 
-    auto a = TestSupport::sine (1, 1024, 196.0f, 0.5f);
-    auto b = a;
-    kept.process (a.getWritePointer (0), 512);
-    reset.process (b.getWritePointer (0), 512);
+    // New values mid-stream against a reset with the same new values: the
+    // outputs differ because the first set kept its state.
+    const auto [kept, reset] = secondBlockStarts ([] (ToneFilters& f) { f.update (rate, 0.9f, 0.9f); },
+                                                  [] (ToneFilters& f)
+                                                  {
+                                                      f.prepare ({ rate, 512, 2 });
+                                                      f.update (rate, 0.9f, 0.9f);
+                                                  });
+    EXPECT_GT (std::abs (kept.getSample (0, 512) - reset.getSample (0, 512)), 1.0e-3f);
 
-    kept.update (rate, 0.9f, 0.9f);
-    reset.prepare ({ rate, 512, 2 });
-    reset.update (rate, 0.9f, 0.9f);
-    kept.process (a.getWritePointer (0, 512), 512);
-    reset.process (b.getWritePointer (0, 512), 512);
-    EXPECT_GT (std::abs (a.getSample (0, 512) - b.getSample (0, 512)), 1.0e-3f);
-
-    // Re-applying the values a filter already has changes nothing at all.
-    ToneFilters steady, touched;
-    for (auto* f : { &steady, &touched })
-    {
-        f->prepare ({ rate, 512, 2 });
-        f->update (rate, 0.4f, 0.6f);
-    }
-    auto c = TestSupport::sine (1, 1024, 330.0f, 0.5f);
-    auto d = c;
-    steady.process (c.getWritePointer (0), 512);
-    touched.process (d.getWritePointer (0), 512);
-    touched.update (rate, 0.4f, 0.6f);
-    steady.process (c.getWritePointer (0, 512), 512);
-    touched.process (d.getWritePointer (0, 512), 512);
+    // Re-applying the values a set already has changes nothing at all.
+    const auto [untouched, touched] = secondBlockStarts ([] (ToneFilters&) {},
+                                                         [] (ToneFilters& f) { f.update (rate, 0.2f, 0.6f); });
     for (int i = 0; i < 1024; ++i)
-        ASSERT_EQ (c.getSample (0, i), d.getSample (0, i)) << i;
+        ASSERT_EQ (untouched.getSample (0, i), touched.getSample (0, i)) << i;
 }
