@@ -398,3 +398,47 @@ TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
         ASSERT_EQ (allocations.count(), 0u) << "block " << block;
     }
 }
+
+TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
+{
+    // A processor that has played for a while and is prepared again sounds
+    // exactly like a new one: envelopes, filters, reverb and delay are reset.
+    const auto engageEverything = [] (CorvaneProcessor& p)
+    {
+        setParameter (p, ParamIDs::bypass, 1.0f);
+        setParameter (p, ParamIDs::attack, 0.8f);
+        setParameter (p, ParamIDs::compAmount, 60.0f);
+        setParameter (p, ParamIDs::reverbOn, 1.0f);
+        setParameter (p, ParamIDs::doublerSpread, 30.0f);
+        setParameter (p, ParamIDs::eq2k, 5.0f);
+        setParameter (p, ParamIDs::gateThresh, -50.0f);
+    };
+
+    prepare (1, 2);
+    engageEverything (processor);
+    juce::Random random (8);
+    for (int block = 0; block < 20; ++block)
+    {
+        juce::AudioBuffer<float> noise (2, 512);
+        for (int i = 0; i < 512; ++i)
+            noise.setSample (0, i, random.nextFloat() - 0.5f);
+        process (noise);
+    }
+    prepare (1, 2);
+
+    CorvaneProcessor fresh;
+    TestSupport::prepare (fresh, 1, 2);
+    engageEverything (fresh);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        auto a = TestSupport::sine (2, 512, 150.0f, 0.4f);
+        auto b = a;
+        process (a);
+        juce::MidiBuffer midi;
+        fresh.processBlock (b, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << block << "/" << channel << "/" << i;
+    }
+}
