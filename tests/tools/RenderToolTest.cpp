@@ -21,7 +21,12 @@ Result runRender (const juce::StringArray& arguments)
         return {};
 
     Result result;
-    result.output = process.readAllProcessOutput();
+    // Debug builds of the framework print its version banner at start-up.
+    juce::StringArray lines;
+    for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
+        if (! line.startsWith ("JUCE v"))
+            lines.add (line);
+    result.output = lines.joinIntoString ("\n");
     process.waitForProcessToFinish (60000);
     result.exitCode = static_cast<int> (process.getExitCode());
     return result;
