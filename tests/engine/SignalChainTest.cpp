@@ -40,6 +40,18 @@ protected:
         return buffer;
     }
 
+    // One block of the same stereo sine through two processors.
+    static std::pair<juce::AudioBuffer<float>, juce::AudioBuffer<float>>
+        sameSineThrough (CorvaneProcessor& first, CorvaneProcessor& second, float frequencyHz, float amplitude)
+    {
+        auto a = TestSupport::sine (2, 512, frequencyHz, amplitude);
+        auto b = a;
+        juce::MidiBuffer midi;
+        first.processBlock (a, midi);
+        second.processBlock (b, midi);
+        return { a, b };
+    }
+
     CorvaneProcessor processor;
 };
 } // namespace
@@ -91,11 +103,7 @@ TEST_F (SignalChain, AcousticChainEndsInSoftClipThenGlobalOutput)
 
     for (int block = 0; block < 4; ++block)
     {
-        auto reference = TestSupport::sine (2, 512, 220.0f, 0.8f);
-        auto buffer = reference;
-        process (reference);
-        juce::MidiBuffer midi;
-        trimmed.processBlock (buffer, midi);
+        const auto [reference, buffer] = sameSineThrough (processor, trimmed, 220.0f, 0.8f);
 
         for (int i = 0; i < 512; ++i)
         {
@@ -242,11 +250,7 @@ TEST_F (SignalChain, SwitchesWithoutAStageLeaveTheSoundAlone)
 
         for (int block = 0; block < 3; ++block)
         {
-            auto a = TestSupport::sine (2, 512, 440.0f, 0.5f);
-            auto b = a;
-            juce::MidiBuffer midi;
-            reference.processBlock (a, midi);
-            switched.processBlock (b, midi);
+            const auto [a, b] = sameSineThrough (reference, switched, 440.0f, 0.5f);
             for (int i = 0; i < 512; ++i)
                 ASSERT_EQ (b.getSample (0, i), a.getSample (0, i)) << id;
         }
@@ -432,11 +436,7 @@ TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
 
     for (int block = 0; block < 4; ++block)
     {
-        auto a = TestSupport::sine (2, 512, 150.0f, 0.4f);
-        auto b = a;
-        process (a);
-        juce::MidiBuffer midi;
-        fresh.processBlock (b, midi);
+        const auto [a, b] = sameSineThrough (processor, fresh, 150.0f, 0.4f);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
                 ASSERT_EQ (a.getSample (channel, i), b.getSample (channel, i)) << block << "/" << channel << "/" << i;
