@@ -17,14 +17,19 @@ void multiplyChannel (juce::AudioBuffer<float>& buffer, int channel, int numSamp
     juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), gain, numSamples);
 }
 
+void applyTrim (float* samples, int numSamples, float trimDb) noexcept
+{
+    if (std::abs (trimDb) > trimThresholdDb)
+        juce::FloatVectorOperations::multiply (samples, decibelsToGain (trimDb), numSamples);
+}
+
 void applyTrim (juce::AudioBuffer<float>& buffer, int numSamples, float trimDb) noexcept
 {
-    if (std::abs (trimDb) <= trimThresholdDb)
+    if (buffer.hasBeenCleared())
         return;
 
-    const auto gain = decibelsToGain (trimDb);
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        multiplyChannel (buffer, channel, numSamples, gain);
+        applyTrim (buffer.getWritePointer (channel), numSamples, trimDb);
 }
 
 void clearOutputsAfterFirst (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples) noexcept

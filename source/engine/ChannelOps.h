@@ -15,7 +15,10 @@ float decibelsToGain (float decibels) noexcept;
 
 void multiplyChannel (juce::AudioBuffer<float>& buffer, int channel, int numSamples, float gain) noexcept;
 
-// Multiplies every channel by the trim's gain when |trimDb| exceeds the threshold.
+// Multiplies the samples by the trim's gain when |trimDb| exceeds the threshold.
+void applyTrim (float* samples, int numSamples, float trimDb) noexcept;
+
+// The same for every channel of the buffer.
 void applyTrim (juce::AudioBuffer<float>& buffer, int numSamples, float trimDb) noexcept;
 
 // Zeroes channels 1 .. numOutputChannels-1.

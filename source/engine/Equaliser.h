@@ -27,13 +27,11 @@ public:
     void process (float* samples, int numSamples, const Settings& settings) noexcept;
 
 private:
-    void applyTrim (float* samples, int numSamples, float trimDb) noexcept;
-
     std::array<MonoBiquad, numBands> eqBands;
 
-    // The gain and rate each band's coefficients were last computed for:
-    // recomputing unchanged values would give the same coefficients.
+    // The gain each band's coefficients were last computed for: recomputing
+    // an unchanged value would give the same coefficients. prepare() forgets
+    // them (NaN), since only it changes the sample rate.
     std::array<float, numBands> designedGains {};
     double sampleRate = 0.0;
-    double designedSampleRate = 0.0;
 };

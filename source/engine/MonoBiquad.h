@@ -11,7 +11,6 @@ class MonoBiquad
 {
 public:
     void prepare (const juce::dsp::ProcessSpec& spec);
-    void reset() noexcept { filter.reset(); }
 
     // Copies a design into the shared coefficient set; the filter state is
     // kept. Does nothing while there is no coefficient set.
