@@ -3,12 +3,14 @@
 // of audio takes 10 ms of one core.
 
 #include "engine/AttackShaper.h"
+#include "engine/CapoShifter.h"
 #include "engine/CompressorStage.h"
 #include "engine/CorvaneProcessor.h"
 #include "engine/Doubler.h"
 #include "engine/Equaliser.h"
 #include "engine/Exciter.h"
 #include "engine/NoiseGate.h"
+#include "engine/PitchDetector.h"
 #include "engine/ParamIDs.h"
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
@@ -63,6 +65,8 @@ void processBlock (benchmark::State& state, Path path)
         setPlain (parameters, ParamIDs::air, 0.5f);
         setPlain (parameters, ParamIDs::doublerSpread, 50.0f);
         setPlain (parameters, ParamIDs::eq1k, 6.0f);
+        setPlain (parameters, ParamIDs::capo, 5.0f);
+        processor.tunerEnabled = true;
     }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -161,6 +165,28 @@ void doubler (benchmark::State& state)
     doubler.prepare (specFor (state));
     stage (state, [&] (auto& buffer, int n) { doubler.process (buffer.getWritePointer (1), n, 50.0f, sampleRate); });
 }
+void capo (benchmark::State& state)
+{
+    CapoShifter capo;
+    capo.prepareCapo (sampleRate);
+    stage (state, [&] (auto& buffer, int n) { capo.process (buffer.getWritePointer (0), n, 5); });
+}
+
+// One analysis of a full window: the cost lands on the block that fills it.
+// The rtf counter spreads it over the window's 4096 samples.
+void tunerAnalysis (benchmark::State& state)
+{
+    PitchDetector detector;
+    detector.prepare (sampleRate);
+    std::vector<float> window (PitchDetector::windowSize);
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = 0.3f * std::sin (2.0f * juce::MathConstants<float>::pi * 110.0f * static_cast<float> (i)
+                                     / static_cast<float> (sampleRate));
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (detector.detectPitch (window.data()));
+    reportRealTimeFactor (state, PitchDetector::windowSize);
+}
 } // namespace
 
 BENCHMARK (passThroughPath)->Arg (64)->Arg (512);
@@ -174,6 +200,8 @@ BENCHMARK (equaliser)->Arg (64)->Arg (512);
 BENCHMARK (compressor)->Arg (64)->Arg (512);
 BENCHMARK (reverb)->Arg (64)->Arg (512);
 BENCHMARK (doubler)->Arg (64)->Arg (512);
+BENCHMARK (capo)->Arg (64)->Arg (512);
+BENCHMARK (tunerAnalysis)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -58,6 +58,8 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     doubler.prepare (spec);
     updateToneFilters (chainParameters.bodyAmount(), chainParameters.brillianceAmount());
     reverbStage.prepare (sampleRate);
+    capoShifter.prepareCapo (sampleRate);
+    tuner.prepare (sampleRate);
 }
 
 void CorvaneProcessor::releaseResources()
@@ -76,6 +78,11 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
     ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
+
+    auto* channel0 = buffer.getWritePointer (0);
+    capoShifter.process (channel0, numSamples, chainParameters.capoSemitones());
+    if (tunerEnabled.load())
+        tuner.feed (channel0, numSamples, [this] (float frequencyHz) { publishTuning (frequencyHz); });
 
     const auto inGain = ChannelOps::decibelsToGain (chainParameters.inputGainDb());
     const auto outGain = ChannelOps::decibelsToGain (chainParameters.outputGainDb());
@@ -121,6 +128,15 @@ void CorvaneProcessor::runAcousticChain (juce::AudioBuffer<float>& buffer, int n
     if (numOutputChannels >= 2)
         doubler.process (buffer.getWritePointer (1), numSamples, chainParameters.doublerPercent(), sampleRate);
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalOutputDb());
+}
+
+void CorvaneProcessor::publishTuning (float frequencyHz) noexcept
+{
+    const auto reading = Tuner::readingFor (frequencyHz);
+    tunerFrequency.store (reading.frequency);
+    tunerNote.store (reading.note);
+    tunerCents.store (reading.cents);
+    tunerAnalyses.fetch_add (1);
 }
 
 void CorvaneProcessor::refreshToneFilters() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AttackShaper.h"
+#include "engine/CapoShifter.h"
 #include "engine/ChainParameters.h"
 #include "engine/CompressorStage.h"
 #include "engine/Doubler.h"
@@ -9,6 +10,7 @@
 #include "engine/NoiseGate.h"
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
+#include "engine/Tuner.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -51,6 +53,15 @@ public:
     // The parameter tree: the editor, the equaliser panel and the presets attach to it.
     juce::AudioProcessorValueTreeState parameters;
 
+    // Tuner: the editor switches it on and off (and clears the readings
+    // when it switches it off); the audio thread publishes a reading for
+    // every analysed window, frequency first, and counts the analyses.
+    std::atomic<bool> tunerEnabled { false };
+    std::atomic<float> tunerFrequency { 0.0f };
+    std::atomic<int> tunerNote { -1 };
+    std::atomic<float> tunerCents { 0.0f };
+    std::atomic<unsigned int> tunerAnalyses { 0 };
+
     // Level meter, published once per block: the ring of block peaks of
     // channel 0 and the number of peaks written so far (the next slot is
     // the counter modulo the ring size).
@@ -70,6 +81,7 @@ private:
                              float inGain, float outGain) noexcept;
     void runAcousticChain (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
                            float inGain, float outGain) noexcept;
+    void publishTuning (float frequencyHz) noexcept;
     void refreshToneFilters() noexcept;
     void updateToneFilters (float body, float brilliance) noexcept;
     Equaliser::Settings equaliserSettings() const noexcept;
@@ -81,6 +93,10 @@ private:
     // Paths of the loaded model and impulse response, stored with the state.
     juce::String modelPath;
     juce::String irPath;
+
+    // Both paths start with the capo; the tuner listens after it.
+    CapoShifter capoShifter;
+    Tuner tuner;
 
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;

@@ -377,6 +377,8 @@ TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
     setParameter (processor, ParamIDs::compAmount, 50.0f);
     setParameter (processor, ParamIDs::reverbOn, 1.0f);
     setParameter (processor, ParamIDs::doublerSpread, 50.0f);
+    setParameter (processor, ParamIDs::capo, 7.0f);
+    processor.tunerEnabled = true;
     processor.recordState = 1;
 
     {
@@ -392,6 +394,7 @@ TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
     {
         setParameter (processor, ParamIDs::body, static_cast<float> (block % 5) / 4.0f);
         setParameter (processor, ParamIDs::eq1k, static_cast<float> (block) - 8.0f);
+        setParameter (processor, ParamIDs::capo, static_cast<float> (block % 3 - 1) * 5.0f);
         const auto numSamples = block % 2 == 0 ? 512 : 100;
         buffer.setSize (2, numSamples, false, false, true);
         for (int i = 0; i < numSamples; ++i)
@@ -401,12 +404,13 @@ TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
         processor.processBlock (buffer, midi);
         ASSERT_EQ (allocations.count(), 0u) << "block " << block;
     }
+    EXPECT_GE (processor.tunerAnalyses.load(), 1u) << "the tuner analysed a window on the way";
 }
 
 TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
 {
     // A processor that has played for a while and is prepared again sounds
-    // exactly like a new one: envelopes, filters, reverb and delay are reset.
+    // exactly like a new one: envelopes, filters, reverb, delay and capo are reset.
     const auto engageEverything = [] (CorvaneProcessor& p)
     {
         setParameter (p, ParamIDs::bypass, 1.0f);
@@ -416,6 +420,7 @@ TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
         setParameter (p, ParamIDs::doublerSpread, 30.0f);
         setParameter (p, ParamIDs::eq2k, 5.0f);
         setParameter (p, ParamIDs::gateThresh, -50.0f);
+        setParameter (p, ParamIDs::capo, -3.0f);
     };
 
     prepare (1, 2);

@@ -31,12 +31,13 @@ std::string usageErrorOf (const char* line)
 TEST (RenderOptions, ParsesAFullCommandLine)
 {
     const auto options = RenderOptions::parse (split (
-        "--set bypass=1 --block 64 --in-channels 2 --out-channels 1 --state a.state --save-state b.state in.wav out.wav"));
+        "--set bypass=1 --tuner --block 64 --in-channels 2 --out-channels 1 --state a.state --save-state b.state in.wav out.wav"));
 
     ASSERT_EQ (options.settings.size(), 1u);
     EXPECT_EQ (options.settings[0].id, "bypass");
     EXPECT_EQ (options.settings[0].value, "1");
     EXPECT_EQ (options.blockSize, 64);
+    EXPECT_TRUE (options.tuner);
     EXPECT_EQ (options.inputChannels, 2);
     EXPECT_EQ (options.outputChannels, 1);
     EXPECT_EQ (options.stateFile, "a.state");
@@ -51,6 +52,7 @@ TEST (RenderOptions, DefaultsAreMonoInStereoOut512)
     EXPECT_EQ (options.blockSize, 512);
     EXPECT_EQ (options.inputChannels, 1);
     EXPECT_EQ (options.outputChannels, 2);
+    EXPECT_FALSE (options.tuner);
     EXPECT_TRUE (options.settings.empty());
 }
 
@@ -75,7 +77,7 @@ TEST (RenderOptions, RefusesBadArguments)
         { "--model m.nam in.wav out.wav", "not available yet" },
         { "--ir ir.wav in.wav out.wav", "not available yet" },
         { "--preset Warm in.wav out.wav", "not available yet" },
-        { "--tuner in.wav out.wav", "not available yet" },
+        { "--tuner --block 4097 in.wav out.wav", "--tuner needs a --block of 4096" },
         { "--record dir in.wav out.wav", "not available yet" },
     };
 

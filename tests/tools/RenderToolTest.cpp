@@ -1,4 +1,6 @@
+#include "GuitarSignals.h"
 #include "TestSupport.h"
+#include "engine/PitchDetector.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,57 @@ TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
     EXPECT_EQ (TestSupport::readWav (scratch.file ("in.wav")).audio.getNumSamples(), 4000);
     EXPECT_EQ (scratch.file ("existing.wav").loadFileAsString(), "keep me");
     EXPECT_FALSE (scratch.file ("o.wav").exists());
+}
+
+TEST_F (RenderTool, TunerPrintsEveryReading)
+{
+    TestSupport::writeWav (scratch.file ("a.wav"), TestSupport::sine (1, 96000, 110.0f, 0.5f), 48000.0);
+    const auto result = runRender ({ "--tuner", path ("a.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto lines = juce::StringArray::fromLines (result.output.trim());
+    ASSERT_EQ (lines.size(), 96000 / 4096);
+    for (int i = 0; i < lines.size(); ++i)
+    {
+        const auto fields = juce::StringArray::fromTokens (lines[i], " ", "");
+        ASSERT_EQ (fields.size(), 4) << lines[i];
+        EXPECT_NEAR (fields[0].getDoubleValue(), (i + 1) * 4096 / 48000.0, 1e-6) << lines[i];
+        EXPECT_EQ (fields[1], "110.000") << lines[i];
+        EXPECT_EQ (fields[2], "45") << lines[i];
+        EXPECT_LT (std::abs (fields[3].getDoubleValue()), 0.1) << lines[i];
+    }
+}
+
+TEST_F (RenderTool, CapoShiftsWhatTheTunerReadsAndBothOutputs)
+{
+    const auto saw = GuitarSignals::make (GuitarSignals::Kind::sawtooth, 110.0f, 96000, 48000.0);
+    juce::AudioBuffer<float> input (1, static_cast<int> (saw.size()));
+    input.copyFrom (0, 0, saw.data(), input.getNumSamples());
+    TestSupport::writeWav (scratch.file ("saw.wav"), input, 48000.0);
+
+    const auto result = runRender ({ "--set", "capo=12", "--tuner", path ("saw.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto lines = juce::StringArray::fromLines (result.output.trim());
+    ASSERT_EQ (lines.size(), 96000 / 4096);
+    // The first window still holds the shifter's first sweep.
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        const auto fields = juce::StringArray::fromTokens (lines[i], " ", "");
+        ASSERT_EQ (fields.size(), 4) << lines[i];
+        EXPECT_EQ (fields[2], "57") << lines[i];
+        EXPECT_LT (std::abs (fields[3].getDoubleValue()), 5.0) << lines[i];
+    }
+
+    const auto output = TestSupport::readWav (scratch.file ("out.wav"));
+    ASSERT_EQ (output.audio.getNumChannels(), 2);
+    PitchDetector detector;
+    detector.prepare (48000.0);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto measured = detector.detectPitch (output.audio.getReadPointer (channel, 48000));
+        EXPECT_LT (std::abs (GuitarSignals::centsBetween (measured, 220.0)), 5.0) << "channel " << channel;
+    }
 }
 
 TEST_F (RenderTool, ListsParametersAndHelps)

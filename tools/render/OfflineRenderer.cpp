@@ -110,6 +110,9 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
 
         if (! writer->writeFromAudioSampleBuffer (deviceBlock, 0, numSamples))
             ioError ("write error in " + output.getFullPathName());
+
+        if (afterEachBlock)
+            afterEachBlock (position + numSamples);
     }
 
     processor.releaseResources();

@@ -4,6 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 // Runs a processor over a WAV file block by block, as an audio device would:
 // the file's sample rate is the device rate, every block but the last has
 // the chosen size, and the result is written as 32-bit float WAV.
@@ -11,6 +13,9 @@ class OfflineRenderer
 {
 public:
     explicit OfflineRenderer (juce::AudioProcessor& processorToRun);
+
+    // Called after every block with the number of samples rendered so far.
+    std::function<void (juce::int64 samplesDone)> afterEachBlock;
 
     // Throws RenderError (usage for a refused layout, io for files).
     void render (const juce::File& input, const juce::File& output,

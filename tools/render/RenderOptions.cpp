@@ -22,7 +22,7 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
 }
 
 // Options that later parts of Tambrel will bring to the renderer.
-const juce::StringArray notAvailableYet { "--preset", "--model", "--ir", "--tuner", "--record" };
+const juce::StringArray notAvailableYet { "--preset", "--model", "--ir", "--record" };
 } // namespace
 
 RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
@@ -53,6 +53,8 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.settings.push_back ({ setting.upToFirstOccurrenceOf ("=", false, false).trim(),
                                           setting.fromFirstOccurrenceOf ("=", false, false).trim() });
         }
+        else if (argument == "--tuner")
+            options.tuner = true;
         else if (argument == "--block")
             options.blockSize = parseInteger (argument, nextValue(), 1, 65536);
         else if (argument == "--in-channels")
@@ -73,6 +75,9 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 
     if (options.showHelp || options.listParameters)
         return options;
+
+    if (options.tuner && options.blockSize > largestTunerBlock)
+        usageError ("--tuner needs a --block of " + juce::String (largestTunerBlock) + " samples or less");
 
     if (positional.size() != 2)
         usageError ("expected INPUT.wav and OUTPUT.wav, got " + juce::String (positional.size()) + " file argument(s)");

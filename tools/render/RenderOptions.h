@@ -35,6 +35,7 @@ struct RenderOptions
 {
     bool showHelp = false;
     bool listParameters = false;
+    bool tuner = false;
     std::vector<ParameterSetting> settings;
     int blockSize = 512;
     int inputChannels = 1;
@@ -43,6 +44,10 @@ struct RenderOptions
     juce::String saveStateFile;
     juce::String inputFile;
     juce::String outputFile;
+
+    // The tuner analyses windows of this many samples; with --tuner a block
+    // may complete at most one of them, so that each reading can be printed.
+    static constexpr int largestTunerBlock = 4096;
 
     // Throws a usage RenderError for anything it cannot accept.
     static RenderOptions parse (const juce::StringArray& arguments);

@@ -6,6 +6,7 @@
 
 #include "engine/CorvaneProcessor.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
@@ -26,6 +27,11 @@ options:
                       channel 0, a second channel is silence unless the file
                       has two
   --out-channels N    output channels, 1 or 2 (default 2)
+  --tuner             switch the tuner on and print a line for every window
+                      it analyses: "TIME_S FREQUENCY_HZ NOTE CENTS", the time
+                      at the end of the window, the frequency (0 for none),
+                      the MIDI note (A4 = 69; -1 for none) and the cents
+                      (needs --block 4096 or less)
   --list-params       print every parameter: index, identifier, name, type,
                       min, max, step, default, unit (tab-separated)
   --help              show this text
@@ -40,6 +46,26 @@ exit status: 0 success, 1 a file could not be read or written,
 juce::File resolve (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+// The tuner is on from the first sample and analyses back-to-back windows,
+// so the n-th reading belongs to the window ending at sample n * 4096.
+void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
+{
+    processor.tunerEnabled = true;
+    renderer.afterEachBlock = [&processor, printed = 0u] (juce::int64) mutable
+    {
+        const auto analyses = processor.tunerAnalyses.load();
+        if (analyses == printed)
+            return;
+
+        printed = analyses;
+        // Rounded here so that a reading a hair below zero prints as 0.00.
+        const auto cents = std::round (processor.tunerCents.load() * 100.0f) / 100.0f + 0.0f;
+        const auto windowEnd = static_cast<double> (analyses) * Tuner::windowSize / processor.getSampleRate();
+        std::cout << juce::String (windowEnd, 6) << " " << juce::String (processor.tunerFrequency.load(), 3) << " "
+                  << processor.tunerNote.load() << " " << juce::String (cents == 0.0f ? 0.0f : cents, 2) << "\n";
+    };
 }
 
 int run (const juce::StringArray& arguments)
@@ -65,6 +91,9 @@ int run (const juce::StringArray& arguments)
 
     for (const auto& setting : options.settings)
         ParameterCommandLine::apply (processor, setting);
+
+    if (options.tuner)
+        printTunerReadings (processor, renderer);
 
     renderer.render (resolve (options.inputFile), resolve (options.outputFile),
                      options.blockSize, options.inputChannels, options.outputChannels);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/PitchDetector.h"
+
+#include <vector>
+
+// Collects channel 0 into non-overlapping windows of 4096 samples and
+// analyses each full window for its pitch.
+class Tuner
+{
+public:
+    static constexpr int windowSize = PitchDetector::windowSize;
+
+    // Empties the window and prepares the detector for this rate.
+    void prepare (double sampleRate);
+
+    // Appends the samples; for every window that fills, calls
+    // publish (frequencyHz), with 0 for no pitch.
+    template <typename Publish>
+    void feed (const float* samples, int numSamples, Publish&& publish) noexcept
+    {
+        if (tunerBuffer.size() < static_cast<size_t> (windowSize))
+            return;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            tunerBuffer[static_cast<size_t> (tunerFill++)] = samples[i];
+            if (tunerFill == windowSize)
+            {
+                publish (detector.detectPitch (tunerBuffer.data()));
+                tunerFill = 0;
+            }
+        }
+    }
+
+    // What the display shows for a measured frequency: the nearest MIDI
+    // note (A4 = 440 Hz = 69) and the deviation from it in cents, or
+    // 0 Hz, note -1 and 0 cents outside 20 .. 2000 Hz (both exclusive).
+    struct Reading
+    {
+        float frequency = 0.0f;
+        int note = -1;
+        float cents = 0.0f;
+    };
+    static Reading readingFor (float frequencyHz) noexcept;
+
+    int fill() const noexcept { return tunerFill; }
+    const std::vector<float>& window() const noexcept { return tunerBuffer; }
+
+private:
+    std::vector<float> tunerBuffer;
+    int tunerFill = 0;
+    PitchDetector detector;
+};
