@@ -45,6 +45,7 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 {
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
+    modelStage.prepare (sampleRate, blockSize);
 
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maximumBlockSize),
                                         static_cast<juce::uint32> (juce::jmax (1, getTotalNumOutputChannels())) };
@@ -78,6 +79,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
     ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
+    modelStage.adoptPending();
 
     auto* channel0 = buffer.getWritePointer (0);
     capoShifter.process (channel0, numSamples, chainParameters.capoSemitones());
@@ -114,6 +116,7 @@ void CorvaneProcessor::runAcousticChain (juce::AudioBuffer<float>& buffer, int n
     auto* channel0 = buffer.getWritePointer (0);
 
     noiseGate.process (channel0, numSamples, chainParameters.gateThresholdDb());
+    modelStage.process (channel0, numSamples);
     if (const auto attack = chainParameters.attackAmount(); attack > 0.001f)
         attackShaper.shapeAttack (channel0, numSamples, attack);
     exciter.process (channel0, numSamples, chainParameters.brillianceAmount());
@@ -216,8 +219,8 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
     auto state = parameters.copyState();
     ParameterIndexOrder order { parameters };
     state.sort (order, nullptr, true);
-    state.setProperty (modelPathProperty, modelPath, nullptr);
-    state.setProperty (irPathProperty, irPath, nullptr);
+    state.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
+    state.setProperty (irPathProperty, modelStage.getIrPath(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -230,6 +233,35 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // The files the state names are loaded again when they still exist.
+    const auto state = parameters.copyState();
+    if (const auto model = state.getProperty (modelPathProperty).toString(); ModelStage::isExistingFile (model))
+        loadModel (model);
+    if (const auto response = state.getProperty (irPathProperty).toString(); ModelStage::isExistingFile (response))
+        loadImpulseResponse (response);
+}
+
+bool CorvaneProcessor::loadModel (const juce::String& path)
+{
+    juce::String ignored;
+    return loadModel (path, ignored);
+}
+
+bool CorvaneProcessor::loadModel (const juce::String& path, juce::String& whyNot)
+{
+    return modelStage.loadModel (path, whyNot);
+}
+
+bool CorvaneProcessor::loadImpulseResponse (const juce::String& path)
+{
+    juce::String ignored;
+    return loadImpulseResponse (path, ignored);
+}
+
+bool CorvaneProcessor::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
+{
+    return modelStage.loadImpulseResponse (path, whyNot);
 }
 
 bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -7,6 +7,7 @@
 #include "engine/Doubler.h"
 #include "engine/Equaliser.h"
 #include "engine/Exciter.h"
+#include "engine/ModelStage.h"
 #include "engine/NoiseGate.h"
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
@@ -47,6 +48,17 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Message thread. Load a neural model file or an impulse-response WAV
+    // file; it is played from the next block on. On failure nothing changes
+    // (whyNot, when given, says why).
+    bool loadModel (const juce::String& path);
+    bool loadModel (const juce::String& path, juce::String& whyNot);
+    bool loadImpulseResponse (const juce::String& path);
+    bool loadImpulseResponse (const juce::String& path, juce::String& whyNot);
+
+    juce::String getModelPath() const { return modelStage.getModelPath(); }
+    juce::String getIrPath() const { return modelStage.getIrPath(); }
 
     static constexpr int peakHistorySize = 256;
 
@@ -90,16 +102,13 @@ private:
 
     ChainParameters chainParameters { parameters };
 
-    // Paths of the loaded model and impulse response, stored with the state.
-    juce::String modelPath;
-    juce::String irPath;
-
     // Both paths start with the capo; the tuner listens after it.
     CapoShifter capoShifter;
     Tuner tuner;
 
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;
+    ModelStage modelStage;
     AttackShaper attackShaper;
     Exciter exciter;
     ToneFilters toneFilters;

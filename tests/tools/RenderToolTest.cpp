@@ -1,4 +1,5 @@
 #include "GuitarSignals.h"
+#include "ModelTestFiles.h"
 #include "TestSupport.h"
 #include "engine/PitchDetector.h"
 
@@ -238,6 +239,53 @@ TEST_F (RenderTool, CapoShiftsWhatTheTunerReadsAndBothOutputs)
         const auto measured = detector.detectPitch (output.audio.getReadPointer (channel, 48000));
         EXPECT_LT (std::abs (GuitarSignals::centsBetween (measured, 220.0)), 5.0) << "channel " << channel;
     }
+}
+
+TEST_F (RenderTool, ModelAndImpulseResponseShapeTheChain)
+{
+    // A quiet tone, so that the soft clip at the end stays linear.
+    TestSupport::writeWav (scratch.file ("quiet.wav"), TestSupport::sine (1, 9600, 300.0f, 0.002f), 48000.0);
+    ModelTestFiles::writeFile (path ("tap.nam").toStdString(), ModelTestFiles::linearModel ({ 0.1f }, 1, false));
+    ModelTestFiles::writeFile (path ("one.wav").toStdString(), ModelTestFiles::WavBytes().format (3, 1, 48000, 32)
+                                                                   .data (ModelTestFiles::leFloat (1.0f)).bytes());
+
+    const auto render = [&] (juce::StringArray extra, const char* output)
+    {
+        juce::StringArray arguments { "--set", "bypass=1" };
+        arguments.addArray (extra);
+        arguments.add (path ("quiet.wav"));
+        arguments.add (path (output));
+        const auto result = runRender (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        return TestSupport::readWav (scratch.file (output)).audio;
+    };
+    const auto plain = render ({}, "plain.wav");
+    const auto model = render ({ "--model", path ("tap.nam") }, "model.wav");
+    const auto both = render ({ "--model", path ("tap.nam"), "--ir", path ("one.wav") }, "both.wav");
+
+    const auto level = [] (const juce::AudioBuffer<float>& audio) { return TestSupport::rms (audio.getReadPointer (0, 4800), 4800); };
+    EXPECT_NEAR (level (model) / level (plain), 3.0, 0.01);
+    EXPECT_NEAR (level (both) / level (model), std::pow (10.0, -0.9), 0.001);
+}
+
+TEST_F (RenderTool, RefusedModelStopsTheRenderWithTheLoadersReason)
+{
+    const auto input = writeSine ("in.wav");
+    ModelTestFiles::writeFile (path ("new.nam").toStdString(),
+                               ModelTestFiles::linearModel ({ 0.1f }, 1, false, "0.8.0"));
+    ModelTestFiles::writeFile (path ("stereo.wav").toStdString(),
+                               ModelTestFiles::WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes());
+
+    auto result = runRender ({ "--model", path ("new.nam"), input, path ("out.wav") });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.output.contains ("Model config is an unsupported version 0.8.0. The latest fully-supported version is 0.7.0"))
+        << result.output;
+    EXPECT_FALSE (scratch.file ("out.wav").exists());
+
+    result = runRender ({ "--ir", path ("stereo.wav"), input, path ("out.wav") });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.output.contains ("cannot load the impulse response")) << result.output;
+    EXPECT_TRUE (result.output.contains ("NotMono")) << result.output;
 }
 
 TEST_F (RenderTool, ListsParametersAndHelps)

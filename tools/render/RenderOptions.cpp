@@ -22,7 +22,7 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
 }
 
 // Options that later parts of Tambrel will bring to the renderer.
-const juce::StringArray notAvailableYet { "--preset", "--model", "--ir", "--record" };
+const juce::StringArray notAvailableYet { "--preset", "--record" };
 } // namespace
 
 RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
@@ -61,6 +61,10 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.inputChannels = parseInteger (argument, nextValue(), 1, 2);
         else if (argument == "--out-channels")
             options.outputChannels = parseInteger (argument, nextValue(), 1, 2);
+        else if (argument == "--model")
+            options.modelFile = nextValue();
+        else if (argument == "--ir")
+            options.irFile = nextValue();
         else if (argument == "--state")
             options.stateFile = nextValue();
         else if (argument == "--save-state")

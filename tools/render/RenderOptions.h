@@ -40,6 +40,8 @@ struct RenderOptions
     int blockSize = 512;
     int inputChannels = 1;
     int outputChannels = 2;
+    juce::String modelFile;
+    juce::String irFile;
     juce::String stateFile;
     juce::String saveStateFile;
     juce::String inputFile;

@@ -20,6 +20,9 @@ a 32-bit float WAV file with the input's sample rate and length.
 options:
   --set ID=VALUE      set a parameter to a plain value, e.g. --set inputGain=6
                       or --set bypass=true (repeatable; see --list-params)
+  --model FILE        load a neural model file (.nam) into the chain
+  --ir FILE           load an impulse response (mono WAV) to follow the model;
+                      it is only heard together with a model
   --state FILE        restore a saved state before the --set values
   --save-state FILE   write the state after rendering
   --block N           block size in samples (default 512)
@@ -68,6 +71,23 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
     };
 }
 
+// The files are loaded after a restored state (which may name others) and
+// before the parameters are set.
+void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
+{
+    juce::String whyNot;
+    if (options.modelFile.isNotEmpty()
+        && ! processor.loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
+        throw RenderError (RenderError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
+
+    if (options.irFile.isNotEmpty()
+        && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
+        throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
+
+    if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
+        std::cerr << "tambrel-render: note: the impulse response is only applied after a model (--model)\n";
+}
+
 int run (const juce::StringArray& arguments)
 {
     const auto options = RenderOptions::parse (arguments);
@@ -88,6 +108,8 @@ int run (const juce::StringArray& arguments)
     if (options.stateFile.isNotEmpty() && ! renderer.restoreState (resolve (options.stateFile)))
         std::cerr << "tambrel-render: warning: " << options.stateFile
                   << " is not a Tambrel state; it was ignored\n";
+
+    loadModelFiles (processor, options);
 
     for (const auto& setting : options.settings)
         ParameterCommandLine::apply (processor, setting);

@@ -1,0 +1,226 @@
+#include "engine/ModelStage.h"
+#include "model/nam/ModelLoader.h"
+
+#include <algorithm>
+#include <utility>
+
+bool ModelStage::isExistingFile (const juce::String& path)
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+}
+
+bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
+{
+    std::unique_ptr<nam::DSP> model;
+    try
+    {
+        nam::ModelFileData data;
+        model = nam::loadModelFile (path.toStdString(), data);
+    }
+    catch (const std::exception& error)
+    {
+        whyNot = juce::String (error.what()).trimEnd();
+        return false;
+    }
+
+    if (model == nullptr)
+    {
+        whyNot = "the loader returned no model";
+        return false;
+    }
+
+    // The chain hands the model one channel in and one out.
+    if (model->getNumInputChannels() != 1 || model->getNumOutputChannels() != 1)
+    {
+        whyNot = "the model has " + juce::String (model->getNumInputChannels()) + " input and "
+                 + juce::String (model->getNumOutputChannels()) + " output channels; only 1 and 1 can be played";
+        return false;
+    }
+
+    std::unique_ptr<nam::DSP> replaced;
+    {
+        const juce::SpinLock::ScopedLockType lock (modelLock);
+        replaced = std::exchange (pendingModel, std::move (model));
+        modelPath = path;
+        modelReady = true;
+    }
+    return true; // a model that never got played is destroyed here, outside the lock
+}
+
+std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path,
+                                                                       juce::String& whyNot) const
+{
+    try
+    {
+        auto response = std::make_unique<dsp::ImpulseResponse> (path.toStdString(), sampleRate.load());
+        if (response->getWavState() != dsp::WavLoadResult::Success)
+        {
+            whyNot = dsp::nameOf (response->getWavState());
+            return nullptr;
+        }
+        if (! response->usable())
+        {
+            whyNot = "the file holds no samples";
+            return nullptr;
+        }
+        response->prepare (1, blockSize.load());
+        return response;
+    }
+    catch (const std::exception& error)
+    {
+        whyNot = error.what();
+        return nullptr;
+    }
+}
+
+bool ModelStage::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
+{
+    auto response = buildImpulseResponse (path, whyNot);
+    if (response == nullptr)
+        return false;
+
+    std::unique_ptr<dsp::ImpulseResponse> replaced;
+    {
+        const juce::SpinLock::ScopedLockType lock (modelLock);
+        replaced = std::exchange (pendingIr, std::move (response));
+        irPath = path;
+        irReady = true;
+    }
+    return true;
+}
+
+juce::String ModelStage::getModelPath() const
+{
+    const juce::SpinLock::ScopedLockType lock (modelLock);
+    return modelPath;
+}
+
+juce::String ModelStage::getIrPath() const
+{
+    const juce::SpinLock::ScopedLockType lock (modelLock);
+    return irPath;
+}
+
+void ModelStage::prepare (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = newBlockSize;
+
+    const auto length = static_cast<size_t> (2 * std::max (newBlockSize, 1));
+    modelInput.assign (length, 0.0);
+    modelOutput.assign (length, 0.0);
+
+    // No block runs now, but a loader may: the pending slots are taken under the lock.
+    juce::String responsePath;
+    {
+        const juce::SpinLock::ScopedLockType lock (modelLock);
+        if (modelReady && pendingModel != nullptr)
+        {
+            activeModel = std::move (pendingModel);
+            modelReady = false;
+        }
+        if (irReady && pendingIr != nullptr)
+        {
+            activeIr = std::move (pendingIr);
+            irReady = false;
+        }
+        responsePath = irPath;
+    }
+
+    if (activeModel != nullptr)
+    {
+        try
+        {
+            activeModel->reset (newSampleRate, newBlockSize);
+        }
+        catch (const std::exception&)
+        {
+            activeModel.reset();
+        }
+    }
+
+    // The response is rebuilt for the device's rate from its file.
+    if (isExistingFile (responsePath))
+    {
+        juce::String ignored;
+        if (auto rebuilt = buildImpulseResponse (responsePath, ignored))
+            activeIr = std::move (rebuilt);
+    }
+}
+
+void ModelStage::adoptPending() noexcept
+{
+    // The replaced objects are destroyed, and the new model is reset, here
+    // on the audio thread; a model that fails its reset is dropped.
+    if (modelReady.load())
+    {
+        std::unique_ptr<nam::DSP> replaced;
+        {
+            const juce::SpinLock::ScopedLockType lock (modelLock);
+            replaced = std::exchange (activeModel, std::move (pendingModel));
+            modelReady = false;
+        }
+        if (activeModel != nullptr)
+        {
+            try
+            {
+                activeModel->reset (sampleRate.load(), blockSize.load());
+            }
+            catch (...)
+            {
+                activeModel.reset();
+            }
+        }
+    }
+
+    if (irReady.load())
+    {
+        std::unique_ptr<dsp::ImpulseResponse> replaced;
+        const juce::SpinLock::ScopedLockType lock (modelLock);
+        replaced = std::exchange (activeIr, std::move (pendingIr));
+        irReady = false;
+    }
+}
+
+void ModelStage::process (float* channel0, int numSamples) noexcept
+{
+    if (activeModel == nullptr && activeIr == nullptr)
+        return;
+
+    const auto frames = static_cast<size_t> (numSamples);
+    try
+    {
+        // Sized in prepare; only a block longer than announced grows them.
+        if (modelInput.size() < frames)
+        {
+            modelInput.resize (2 * frames, 0.0);
+            modelOutput.resize (2 * frames, 0.0);
+        }
+
+        for (size_t i = 0; i < frames; ++i)
+            modelInput[i] = static_cast<double> (channel0[i]) * modelInputGain;
+
+        const juce::SpinLock::ScopedTryLockType lock (modelLock);
+        if (! lock.isLocked() || activeModel == nullptr)
+            return;
+
+        const double* inputs[] { modelInput.data() };
+        double* outputs[] { modelOutput.data() };
+        activeModel->process (inputs, outputs, numSamples);
+
+        const double* result = modelOutput.data();
+        if (activeIr != nullptr)
+        {
+            const double* modelResult[] { modelOutput.data() };
+            if (auto** convolved = activeIr->process (modelResult, 1, numSamples); convolved != nullptr && convolved[0] != nullptr)
+                result = convolved[0];
+        }
+
+        for (size_t i = 0; i < frames; ++i)
+            channel0[i] = static_cast<float> (result[i]) * modelOutputGain;
+    }
+    catch (...)
+    {
+        // Out of memory growing a buffer: this block keeps the gated input.
+    }
+}

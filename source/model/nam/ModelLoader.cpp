@@ -1,0 +1,122 @@
+#include "model/nam/ModelLoader.h"
+#include "model/nam/ArchitectureRegistry.h"
+#include "model/nam/LinearConfig.h"
+#include "model/nam/ModelVersion.h"
+
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+
+namespace nam
+{
+namespace
+{
+// A metadata number, or nothing when the key is absent or null.
+std::optional<double> metadataNumber (const nlohmann::json& metadata, const char* key)
+{
+    if (! metadata.is_object())
+        return std::nullopt;
+
+    const auto found = metadata.find (key);
+    if (found == metadata.end() || found->is_null())
+        return std::nullopt;
+
+    return found->get<double>();
+}
+} // namespace
+
+const nlohmann::json& requireKey (const nlohmann::json& object, const std::string& key, const std::string& where)
+{
+    if (object.is_object() && ! object.contains (key))
+        throw std::runtime_error (where + " has no \"" + key + "\".");
+
+    return object.at (key);
+}
+
+std::unique_ptr<DSP> loadModelFile (const std::filesystem::path& path, ModelFileData& data)
+{
+    if (! std::filesystem::exists (path))
+        throw std::runtime_error ("Config file doesn't exist!\n");
+
+    std::ifstream stream (path);
+    if (! stream)
+        throw std::runtime_error ("Cannot open the model file " + path.string());
+
+    // The stream operator reads one value and leaves any text after it.
+    nlohmann::json root;
+    stream >> root;
+    return loadModelJson (root, data);
+}
+
+std::unique_ptr<DSP> loadModelJson (const nlohmann::json& root, ModelFileData& data)
+{
+    const auto version = requireKey (root, "version", "The model file").get<std::string>();
+    checkModelVersion (version);
+
+    const auto& architecture = requireKey (root, "architecture", "The model file");
+    const auto& config = requireKey (root, "config", "The model file");
+    auto weights = readWeights (root);
+
+    data.version = version;
+    data.architecture = architecture.get<std::string>();
+    data.config = config;
+    data.metadata = root.contains ("metadata") ? root.at ("metadata") : nlohmann::json();
+    data.weights = std::move (weights);
+    data.expectedSampleRate = readSampleRate (root);
+
+    return buildModel (data);
+}
+
+std::unique_ptr<DSP> buildModel (ModelFileData data)
+{
+    checkModelVersion (data.version);
+
+    // "Linear" registers itself from a static initialiser in its own object
+    // file. A static library only contributes the object files something
+    // refers to, and this reference is what pulls that one in.
+    if (! linear::registered)
+        throw std::logic_error ("The Linear architecture is not registered");
+
+    std::optional<double> loudness, inputLevel, outputLevel;
+    if (! data.metadata.is_null())
+    {
+        loudness = metadataNumber (data.metadata, "loudness");
+        inputLevel = metadataNumber (data.metadata, "input_level_dbu");
+        outputLevel = metadataNumber (data.metadata, "output_level_dbu");
+    }
+
+    auto config = ArchitectureRegistry::instance().createConfig (data.architecture, data.config, data.expectedSampleRate);
+    auto model = config->createModel (std::move (data.weights), data.expectedSampleRate);
+
+    if (loudness)
+        model->setLoudness (*loudness);
+    if (inputLevel)
+        model->setInputLevel (*inputLevel);
+    if (outputLevel)
+        model->setOutputLevel (*outputLevel);
+
+    model->warmUp();
+    return model;
+}
+
+std::vector<float> readWeights (const nlohmann::json& root)
+{
+    if (! root.contains ("weights"))
+        throw std::runtime_error ("Corrupted model file is missing weights.");
+
+    const auto& weights = root.at ("weights");
+    if (! weights.is_array())
+        weights.get<std::vector<float>>(); // the library's type error
+
+    std::vector<float> values;
+    values.reserve (weights.size());
+    for (const auto& weight : weights)
+        values.push_back (weight.get<float>());
+    return values;
+}
+
+double readSampleRate (const nlohmann::json& root)
+{
+    return root.contains ("sample_rate") ? root.at ("sample_rate").get<double>() : -1.0;
+}
+} // namespace nam

@@ -1,0 +1,177 @@
+#include "ModelTestFiles.h"
+#include "TestSupport.h"
+#include "model/nam/ArchitectureRegistry.h"
+#include "model/nam/Linear.h"
+#include "model/nam/ModelLoader.h"
+
+#include <gtest/gtest.h>
+
+using ModelTestFiles::linearModel;
+
+namespace
+{
+std::unique_ptr<nam::DSP> load (const std::string& text)
+{
+    nam::ModelFileData data;
+    return nam::loadModelJson (nlohmann::json::parse (text), data);
+}
+
+// The text of what loading throws, or "" when it loads.
+std::string errorOf (const std::string& text)
+{
+    try
+    {
+        load (text);
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+bool throwsTypeError (const std::string& text)
+{
+    try
+    {
+        load (text);
+    }
+    catch (const nlohmann::json::type_error&)
+    {
+        return true;
+    }
+    catch (...)
+    {
+    }
+    return false;
+}
+
+const std::string linearConfig = R"("architecture": "Linear", "config": {"receptive_field": 1, "bias": false})";
+} // namespace
+
+TEST (ModelLoader, RefusalsSayWhatIsWrong)
+{
+    struct Case { std::string json; std::string error; };
+    const Case cases[] = {
+        // The version is checked before anything else in the file.
+        { R"({"version": "0.8.0", "architecture": "Linear", "config": {}})",
+          "Model config is an unsupported version 0.8.0. The latest fully-supported version is 0.7.0" },
+        { R"({"version": "0.5.4", )" + linearConfig + "}", "Corrupted model file is missing weights." },
+        { R"({"version": "0.5.4", "architecture": "WaveNet", "config": {}, "weights": []})",
+          "No config parser registered for architecture: WaveNet" },
+        { R"({"architecture": "Linear", "config": {}, "weights": []})", "The model file has no \"version\"." },
+        { R"({"version": "0.5.4", "config": {}, "weights": []})", "The model file has no \"architecture\"." },
+        { R"({"version": "0.5.4", "architecture": "Linear", "weights": []})", "The model file has no \"config\"." },
+        { R"({"version": "0.5.4", "architecture": "Linear", "config": {"bias": true}, "weights": [1]})",
+          "The Linear config has no \"receptive_field\"." },
+        { R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1}, "weights": [1]})",
+          "The Linear config has no \"bias\"." },
+        { linearModel ({ 0.5f, 0.25f, 0.125f, 0.1f }, 3, false),
+          "Params vector does not match expected size based on architecture parameters" },
+        { linearModel ({ 1.0f }, 1, false, "0.5.4", R"(, "out_channels": 0)"), "Channel counts must be positive" },
+        { linearModel ({ 1.0f }, 5000000000, false), "Linear config \"receptive_field\" is out of range" },
+        { linearModel ({ 1.0f }, -1, false), "Params vector does not match expected size based on architecture parameters" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (errorOf (c.json), c.error) << c.json;
+}
+
+TEST (ModelLoader, WrongJsonTypesAreTheLibrarysTypeErrors)
+{
+    const std::string cases[] = {
+        R"({"version": 5, )" + linearConfig + R"(, "weights": [1]})",
+        R"({"version": "0.5.4", "architecture": 1, "config": {}, "weights": [1]})",
+        R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": {"a": 1}})",
+        R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": ["1"]})",
+        R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": [1], "sample_rate": "48k"})",
+        R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": [1], "metadata": {"loudness": "-20"}})",
+        R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": 1}, "weights": [1]})",
+        R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": "1", "bias": true}, "weights": [1, 2]})",
+        R"([1, 2, 3])",
+    };
+    for (const auto& json : cases)
+        EXPECT_TRUE (throwsTypeError (json)) << json;
+
+    EXPECT_EQ (errorOf (R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": 1}, "weights": [1]})"),
+               "[json.exception.type_error.302] type must be boolean, but is number");
+}
+
+TEST (ModelLoader, FillsTheRecordAndTheModel)
+{
+    nam::ModelFileData data;
+    const auto model = nam::loadModelJson (nlohmann::json::parse (R"({
+        "version": "0.6.1", "architecture": "Linear",
+        "config": {"receptive_field": 2, "bias": true},
+        "weights": [0.5, 0.25, 0.1], "sample_rate": 44100,
+        "metadata": {"loudness": -24.5, "input_level_dbu": 12, "output_level_dbu": null, "date": "today"}})"), data);
+
+    ASSERT_NE (model, nullptr);
+    EXPECT_EQ (data.version, "0.6.1");
+    EXPECT_EQ (data.architecture, "Linear");
+    EXPECT_EQ (data.config["receptive_field"], 2);
+    EXPECT_EQ (data.weights, (std::vector<float> { 0.5f, 0.25f, 0.1f })) << "the caller's record keeps its weights";
+    EXPECT_EQ (data.expectedSampleRate, 44100.0);
+    EXPECT_EQ (data.metadata["date"], "today");
+
+    EXPECT_TRUE (model->hasLoudnessValue());
+    EXPECT_EQ (model->getLoudness(), -24.5);
+    EXPECT_TRUE (model->getInputLevel().given);
+    EXPECT_EQ (model->getInputLevel().dBu, 12.0f);
+    EXPECT_FALSE (model->getOutputLevel().given) << "null counts as not given";
+    EXPECT_EQ (model->getExpectedSampleRate(), 44100.0);
+    EXPECT_EQ (model->getMaxBlockSize(), 4096) << "warmed up";
+    EXPECT_FALSE (model->hasHostRate());
+}
+
+TEST (ModelLoader, OptionalFieldsMayBeAbsentOrNull)
+{
+    for (const auto* metadata : { "", R"(, "metadata": null)", R"(, "metadata": [1])", R"(, "metadata": {"loudness": null})" })
+    {
+        const auto model = load (R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": [1])" + metadata + "}");
+        EXPECT_FALSE (model->hasLoudnessValue()) << metadata;
+        EXPECT_EQ (model->getExpectedSampleRate(), -1.0) << "no sample_rate";
+    }
+}
+
+TEST (ModelLoader, FilesAreReadAsOneJsonValue)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto path = scratch.file ("model.nam").getFullPathName().toStdString();
+    nam::ModelFileData data;
+
+    ModelTestFiles::writeFile (path, linearModel ({ 0.5f }, 1, false) + "\n} trailing text that is never read {");
+    EXPECT_NE (nam::loadModelFile (path, data), nullptr);
+
+    ModelTestFiles::writeFile (path, "{\"version\": \"0.5.4\", ");
+    EXPECT_THROW (nam::loadModelFile (path, data), nlohmann::json::parse_error);
+
+    ModelTestFiles::writeFile (path, "// a comment\n" + linearModel ({ 0.5f }, 1, false));
+    EXPECT_THROW (nam::loadModelFile (path, data), nlohmann::json::parse_error);
+
+    try
+    {
+        nam::loadModelFile (scratch.file ("missing.nam").getFullPathName().toStdString(), data);
+        FAIL() << "a missing file loaded";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ (error.what(), "Config file doesn't exist!\n");
+    }
+}
+
+TEST (ModelLoader, RegistryKnowsLinearOnceAndOnlyIt)
+{
+    auto& registry = nam::ArchitectureRegistry::instance();
+    try
+    {
+        registry.registerArchitecture ("Linear", [] (const nlohmann::json&, double) { return nullptr; });
+        FAIL() << "registered twice";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ (error.what(), "Config parser already registered for: Linear");
+    }
+    EXPECT_THROW (registry.createConfig ("linear", nlohmann::json::object(), 48000.0), std::runtime_error)
+        << "names are case-sensitive";
+}
