@@ -15,7 +15,7 @@
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
 
-#include "TemporaryHome.h"
+#include "RealTimeFactor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,12 +38,6 @@ void fillGuitarNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
 }
 
 // Audio seconds per iteration, reported as time per audio second.
-void reportRealTimeFactor (benchmark::State& state, int blockSize)
-{
-    state.counters["rtf"] = benchmark::Counter (blockSize / sampleRate,
-                                                benchmark::Counter::kIsIterationInvariantRate
-                                                    | benchmark::Counter::kInvert);
-}
 
 enum class Path { passThrough, chain, fullChain };
 
@@ -202,17 +196,3 @@ BENCHMARK (reverb)->Arg (64)->Arg (512);
 BENCHMARK (doubler)->Arg (64)->Arg (512);
 BENCHMARK (capo)->Arg (64)->Arg (512);
 BENCHMARK (tunerAnalysis)->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    // The processor may write its first-run files: keep them out of the real home.
-    const TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

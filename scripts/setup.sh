@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything a fresh Debian 12 machine needs to build, run and test Tambrel.
-# Safe to run again: apt-get skips what is already installed.
+# Safe to run again: apt-get skips what is already installed. Extra packages
+# (for example the fuzzing compiler) may be named as arguments.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     libflac-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     xvfb xauth x11-utils imagemagick
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -34,6 +34,7 @@ public:
     ScratchFolder();
     ~ScratchFolder();
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+    const juce::File& path() const { return folder; }
 
 private:
     juce::File folder;

@@ -37,7 +37,10 @@ CorvaneProcessor::CorvaneProcessor()
 {
 }
 
-CorvaneProcessor::~CorvaneProcessor() = default;
+CorvaneProcessor::~CorvaneProcessor()
+{
+    stopRecording();
+}
 
 const juce::String CorvaneProcessor::getName() const { return "Tambrel"; }
 
@@ -65,7 +68,33 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 
 void CorvaneProcessor::releaseResources()
 {
+    stopRecording();
     reverbStage.reset();
+}
+
+void CorvaneProcessor::startRecording()
+{
+    recorder.startRecording (sampleRate, getTotalNumOutputChannels());
+}
+
+void CorvaneProcessor::togglePause()
+{
+    recorder.togglePause();
+}
+
+void CorvaneProcessor::stopRecording()
+{
+    recorder.stopRecording();
+}
+
+juce::File CorvaneProcessor::getRecordingsFolder() const
+{
+    return recorder.getRecordingsFolder();
+}
+
+void CorvaneProcessor::setRecordingsFolder (const juce::File& folder)
+{
+    recorder.setRecordingsFolder (folder);
 }
 
 void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -98,7 +127,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
         runPassThroughPath (buffer, numOutputChannels, numSamples, inGain, outGain);
 
     publishLevel (buffer.getReadPointer (0), numSamples);
-    feedRecorder (buffer, numSamples);
+    recorder.feed (buffer.getArrayOfReadPointers(), buffer.getNumChannels(), numSamples, sampleRate);
 }
 
 void CorvaneProcessor::runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels,
@@ -185,19 +214,6 @@ void CorvaneProcessor::publishLevel (const float* channel0, int numSamples) noex
     const auto count = static_cast<unsigned int> (peakHistoryCounter.load());
     peakHistory[count % peakHistorySize].store (peak, std::memory_order_relaxed);
     peakHistoryCounter.store (static_cast<int> (count + 1u));
-}
-
-void CorvaneProcessor::feedRecorder (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
-{
-    if (recordState.load() != 1)
-        return;
-
-    const juce::ScopedLock lock (writerLock);
-    if (threadedWriter != nullptr)
-        threadedWriter->write (buffer.getArrayOfReadPointers(), numSamples);
-
-    recordedSamples += numSamples;
-    recordedSeconds.store (recordedSamples / sampleRate);
 }
 
 double CorvaneProcessor::getTailLengthSeconds() const { return 0.0; }

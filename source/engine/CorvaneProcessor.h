@@ -12,6 +12,7 @@
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
 #include "engine/Tuner.h"
+#include "recorder/Recorder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -81,12 +82,15 @@ public:
     std::atomic<int> peakHistoryCounter { 0 };
     std::atomic<float> lastPeak { 0.0f };
 
-    // Recording progress: samples handed to the recorder and their duration.
-    std::atomic<double> recordedSeconds { 0.0 };
-    double recordedSamples = 0.0;
+    // Records the final output; the editor reads its state and time.
+    Recorder recorder;
 
-    // Recorder state: 0 stopped, 1 recording, 2 paused.
-    std::atomic<int> recordState { 0 };
+    // Message thread. A recording takes the current rate and output channels.
+    void startRecording();
+    void togglePause();
+    void stopRecording();
+    juce::File getRecordingsFolder() const;
+    void setRecordingsFolder (const juce::File& folder);
 
 private:
     void runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
@@ -98,7 +102,6 @@ private:
     void updateToneFilters (float body, float brilliance) noexcept;
     Equaliser::Settings equaliserSettings() const noexcept;
     void publishLevel (const float* channel0, int numSamples) noexcept;
-    void feedRecorder (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     ChainParameters chainParameters { parameters };
 
@@ -126,10 +129,6 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 512;
 
-    // The recording writer, guarded by writerLock between the block callback
-    // and the recorder's start and stop.
-    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> threadedWriter;
-    juce::CriticalSection writerLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneProcessor)
 };

@@ -207,14 +207,14 @@ TEST_F (SignalChain, EmptyBlockTouchesNothing)
     prepare (1, 2);
     auto block = constantBlock (2, 64, 0.3f);
     process (block);
-    processor.recordState = 1;
+    processor.recorder.recordState = Recorder::recording;
 
     juce::AudioBuffer<float> empty (2, 0);
     process (empty);
 
     EXPECT_EQ (processor.peakHistoryCounter.load(), 1);
     EXPECT_FLOAT_EQ (processor.lastPeak.load(), 0.3f);
-    EXPECT_EQ (processor.recordedSamples, 0.0);
+    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
 }
 
 TEST_F (SignalChain, RecorderCountersAdvanceOnlyWhileRecording)
@@ -228,11 +228,10 @@ TEST_F (SignalChain, RecorderCountersAdvanceOnlyWhileRecording)
     const Step steps[] = { { 0, 0 }, { 1, 480 }, { 2, 480 }, { 1, 960 } };
     for (const auto& step : steps)
     {
-        processor.recordState = step.state;
+        processor.recorder.recordState = step.state;
         auto block = constantBlock (2, 480, 0.1f);
         process (block);
-        EXPECT_EQ (processor.recordedSamples, step.samplesAfter);
-        EXPECT_DOUBLE_EQ (processor.recordedSeconds.load(), step.samplesAfter / 48000.0);
+        EXPECT_DOUBLE_EQ (processor.recorder.recordedSeconds.load(), step.samplesAfter / 48000.0);
     }
 }
 
@@ -379,7 +378,8 @@ TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
     setParameter (processor, ParamIDs::doublerSpread, 50.0f);
     setParameter (processor, ParamIDs::capo, 7.0f);
     processor.tunerEnabled = true;
-    processor.recordState = 1;
+    processor.startRecording();
+    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
 
     {
         // The counter itself works.

@@ -31,13 +31,14 @@ std::string usageErrorOf (const char* line)
 TEST (RenderOptions, ParsesAFullCommandLine)
 {
     const auto options = RenderOptions::parse (split (
-        "--set bypass=1 --tuner --model m.nam --ir r.wav --block 64 --in-channels 2 --out-channels 1 --state a.state --save-state b.state in.wav out.wav"));
+        "--set bypass=1 --tuner --record takes --model m.nam --ir r.wav --block 64 --in-channels 2 --out-channels 1 --state a.state --save-state b.state in.wav out.wav"));
 
     ASSERT_EQ (options.settings.size(), 1u);
     EXPECT_EQ (options.settings[0].id, "bypass");
     EXPECT_EQ (options.settings[0].value, "1");
     EXPECT_EQ (options.blockSize, 64);
     EXPECT_TRUE (options.tuner);
+    EXPECT_EQ (options.recordFolder, "takes");
     EXPECT_EQ (options.modelFile, "m.nam");
     EXPECT_EQ (options.irFile, "r.wav");
     EXPECT_EQ (options.inputChannels, 2);
@@ -79,7 +80,7 @@ TEST (RenderOptions, RefusesBadArguments)
         { "in.wav out.wav --model", "needs a value" },
         { "--preset Warm in.wav out.wav", "not available yet" },
         { "--tuner --block 4097 in.wav out.wav", "--tuner needs a --block of 4096" },
-        { "--record dir in.wav out.wav", "not available yet" },
+        { "--record dir --block 16385 in.wav out.wav", "--record needs a --block of 16384" },
     };
 
     for (const auto& c : cases)

@@ -288,6 +288,30 @@ TEST_F (RenderTool, RefusedModelStopsTheRenderWithTheLoadersReason)
     EXPECT_TRUE (result.output.contains ("NotMono")) << result.output;
 }
 
+TEST_F (RenderTool, RecordsEveryRenderedBlock)
+{
+    // Ten seconds of a tone through the acoustic chain with the doubler, so
+    // the two channels differ.
+    TestSupport::writeWav (scratch.file ("ten.wav"), TestSupport::sine (1, 480000, 220.0f, 0.3f), 48000.0);
+    const auto result = runRender ({ "--set", "bypass=1", "--set", "doubler_spread=40", "--record", path ("takes"),
+                                     path ("ten.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto takes = scratch.file ("takes").findChildFiles (juce::File::findFiles, false, "*.wav");
+    ASSERT_EQ (takes.size(), 1);
+    EXPECT_EQ (result.output.trim(), takes[0].getFullPathName());
+
+    const auto output = TestSupport::readWav (scratch.file ("out.wav"));
+    const auto recording = TestSupport::readWav (takes[0]);
+    EXPECT_EQ (recording.bitsPerSample, 24u);
+    ASSERT_EQ (recording.audio.getNumChannels(), 2);
+    ASSERT_EQ (recording.audio.getNumSamples(), output.audio.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < output.audio.getNumSamples(); ++i)
+            ASSERT_NEAR (recording.audio.getSample (channel, i), output.audio.getSample (channel, i), 1.0f / 8388608.0f)
+                << "channel " << channel << ", sample " << i;
+}
+
 TEST_F (RenderTool, ListsParametersAndHelps)
 {
     const auto list = runRender ({ "--list-params" });

@@ -106,6 +106,9 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
         if (inputChannels == 2 && fileChannels >= 2)
             deviceBlock.copyFrom (1, 0, fileBlock, 1, 0, numSamples);
 
+        if (beforeEachBlock)
+            beforeEachBlock (position);
+
         processor.processBlock (deviceBlock, midi);
 
         if (! writer->writeFromAudioSampleBuffer (deviceBlock, 0, numSamples))
@@ -116,6 +119,8 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
     }
 
     processor.releaseResources();
+    if (afterLastBlock)
+        afterLastBlock();
 
     if (! writer->flush())
         ioError ("write error in " + output.getFullPathName());

@@ -14,8 +14,13 @@ class OfflineRenderer
 public:
     explicit OfflineRenderer (juce::AudioProcessor& processorToRun);
 
-    // Called after every block with the number of samples rendered so far.
+    // Called before and after every block with the number of samples
+    // rendered so far; the first call comes after prepareToPlay.
+    std::function<void (juce::int64 samplesDone)> beforeEachBlock;
     std::function<void (juce::int64 samplesDone)> afterEachBlock;
+
+    // Called after releaseResources, once the last block has been rendered.
+    std::function<void()> afterLastBlock;
 
     // Throws RenderError (usage for a refused layout, io for files).
     void render (const juce::File& input, const juce::File& output,

@@ -22,7 +22,7 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
 }
 
 // Options that later parts of Tambrel will bring to the renderer.
-const juce::StringArray notAvailableYet { "--preset", "--record" };
+const juce::StringArray notAvailableYet { "--preset" };
 } // namespace
 
 RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
@@ -61,6 +61,8 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.inputChannels = parseInteger (argument, nextValue(), 1, 2);
         else if (argument == "--out-channels")
             options.outputChannels = parseInteger (argument, nextValue(), 1, 2);
+        else if (argument == "--record")
+            options.recordFolder = nextValue();
         else if (argument == "--model")
             options.modelFile = nextValue();
         else if (argument == "--ir")
@@ -82,6 +84,9 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 
     if (options.tuner && options.blockSize > largestTunerBlock)
         usageError ("--tuner needs a --block of " + juce::String (largestTunerBlock) + " samples or less");
+
+    if (options.recordFolder.isNotEmpty() && options.blockSize > largestRecordBlock)
+        usageError ("--record needs a --block of " + juce::String (largestRecordBlock) + " samples or less");
 
     if (positional.size() != 2)
         usageError ("expected INPUT.wav and OUTPUT.wav, got " + juce::String (positional.size()) + " file argument(s)");

@@ -40,6 +40,7 @@ struct RenderOptions
     int blockSize = 512;
     int inputChannels = 1;
     int outputChannels = 2;
+    juce::String recordFolder;
     juce::String modelFile;
     juce::String irFile;
     juce::String stateFile;
@@ -50,6 +51,10 @@ struct RenderOptions
     // The tuner analyses windows of this many samples; with --tuner a block
     // may complete at most one of them, so that each reading can be printed.
     static constexpr int largestTunerBlock = 4096;
+
+    // The recorder buffers 32768 frames; with --record a block must fit
+    // well inside that while the disk catches up.
+    static constexpr int largestRecordBlock = 16384;
 
     // Throws a usage RenderError for anything it cannot accept.
     static RenderOptions parse (const juce::StringArray& arguments);

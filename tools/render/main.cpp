@@ -30,6 +30,9 @@ options:
                       channel 0, a second channel is silence unless the file
                       has two
   --out-channels N    output channels, 1 or 2 (default 2)
+  --record DIR        record the output as the app's recorder does, into a
+                      24-bit WAV file in DIR (created when missing), and print
+                      the file's path (needs --block 16384 or less)
   --tuner             switch the tuner on and print a line for every window
                       it analyses: "TIME_S FREQUENCY_HZ NOTE CENTS", the time
                       at the end of the window, the frequency (0 for none),
@@ -68,6 +71,32 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
         const auto windowEnd = static_cast<double> (analyses) * Tuner::windowSize / processor.getSampleRate();
         std::cout << juce::String (windowEnd, 6) << " " << juce::String (processor.tunerFrequency.load(), 3) << " "
                   << processor.tunerNote.load() << " " << juce::String (cents == 0.0f ? 0.0f : cents, 2) << "\n";
+    };
+}
+
+// Starts the recorder before the first block and waits before every block
+// until the recorder has room for it: offline rendering outruns the disk.
+// releaseResources completes the file after the last block.
+void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineRenderer& renderer)
+{
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        throw RenderError (RenderError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
+    processor.setRecordingsFolder (folder);
+
+    renderer.beforeEachBlock = [&processor] (juce::int64 samplesDone)
+    {
+        if (samplesDone == 0)
+        {
+            processor.startRecording();
+            if (processor.recorder.recordState.load() != Recorder::recording)
+                throw RenderError (RenderError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
+        }
+        if (! processor.recorder.waitForRoom (processor.getBlockSize(), 30000))
+            throw RenderError (RenderError::Kind::io, "the recording fell behind: the disk is too slow");
+    };
+    renderer.afterLastBlock = [&processor]
+    {
+        std::cout << processor.recorder.getRecordingFile().getFullPathName() << "\n";
     };
 }
 
@@ -116,6 +145,8 @@ int run (const juce::StringArray& arguments)
 
     if (options.tuner)
         printTunerReadings (processor, renderer);
+    if (options.recordFolder.isNotEmpty())
+        recordInto (resolve (options.recordFolder), processor, renderer);
 
     renderer.render (resolve (options.inputFile), resolve (options.outputFile),
                      options.blockSize, options.inputChannels, options.outputChannels);

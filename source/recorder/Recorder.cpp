@@ -1,0 +1,179 @@
+#include "recorder/Recorder.h"
+
+#include <thread>
+
+// Counts the frames the writer thread has written to the file.
+class Recorder::WrittenFrameCounter : public juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver
+{
+public:
+    void reset (int, double, juce::int64) override {}
+
+    void addBlock (juce::int64, const juce::AudioBuffer<float>&, int, int numSamples) override
+    {
+        written += numSamples;
+    }
+
+    std::atomic<juce::int64> written { 0 };
+};
+
+Recorder::Recorder() = default;
+
+Recorder::~Recorder()
+{
+    stopRecording();
+}
+
+juce::File Recorder::getRecordingsFolder() const
+{
+    juce::String chosen;
+    {
+        const juce::SpinLock::ScopedLockType lock (folderLock);
+        chosen = recordingsFolder;
+    }
+    if (chosen.isNotEmpty() && juce::File::isAbsolutePath (chosen) && juce::File (chosen).exists())
+        return juce::File (chosen);
+
+    auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    if (! home.isDirectory())
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    const auto folder = home.getChildFile ("Tambrel Recordings");
+    folder.createDirectory();
+    return folder;
+}
+
+void Recorder::setRecordingsFolder (const juce::File& folder)
+{
+    const juce::SpinLock::ScopedLockType lock (folderLock);
+    recordingsFolder = folder.getFullPathName();
+}
+
+juce::File Recorder::getRecordingFile() const
+{
+    return recordingFile.isNotEmpty() ? juce::File (recordingFile) : juce::File();
+}
+
+// "recording_" + local date and time + ".wav"; a name already taken (two
+// starts within a second) gets "_2", "_3", ... so no file is ever appended to.
+juce::File Recorder::nextFreeFile() const
+{
+    const auto folder = getRecordingsFolder();
+    const auto stem = "recording_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
+
+    auto file = folder.getChildFile (stem + ".wav");
+    for (int suffix = 2; file.exists(); ++suffix)
+        file = folder.getChildFile (stem + "_" + juce::String (suffix) + ".wav");
+    return file;
+}
+
+void Recorder::startRecording (double sampleRate, int numChannels)
+{
+    if (recordState.load() != stopped || sampleRate <= 0.0 || numChannels <= 0)
+        return;
+
+    const auto file = nextFreeFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
+    if (stream->failedToOpen())
+        return;
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+        stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
+    if (writer == nullptr)
+    {
+        stream.reset();
+        file.deleteFile();
+        return;
+    }
+    stream.release(); // the writer owns it now
+    recordingFile = file.getFullPathName();
+
+    recordingThread.startThread();
+
+    // Built outside the lock: the block callback only waits for the swap.
+    auto counter = std::make_unique<WrittenFrameCounter>();
+    auto threaded = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(), recordingThread, bufferFrames);
+    threaded->setDataReceiver (counter.get());
+
+    // Declared in this order so that a replaced writer is finished before
+    // the counter it reports to goes.
+    std::unique_ptr<WrittenFrameCounter> replacedCounter;
+    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> replaced;
+    {
+        const juce::ScopedLock lock (writerLock);
+        replaced = std::exchange (recordingWriter, std::move (threaded));
+        replacedCounter = std::exchange (writtenFrames, std::move (counter));
+        writerChannels = numChannels;
+        acceptedFrames = 0;
+        recordedSamples = 0.0;
+        recordedSeconds = 0.0;
+        recordState = recording;
+    }
+}
+
+void Recorder::togglePause()
+{
+    const auto state = recordState.load();
+    if (state == recording)
+        recordState = paused;
+    else if (state == paused)
+        recordState = recording;
+}
+
+void Recorder::stopRecording()
+{
+    recordState = stopped;
+
+    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> finished;
+    {
+        const juce::ScopedLock lock (writerLock);
+        finished = std::move (recordingWriter);
+    }
+    // Writes what is still buffered, completes the header and closes the
+    // file, here on the calling thread and outside the lock, so a block
+    // waiting for the lock never waits for the disk.
+    finished.reset();
+    writtenFrames.reset();
+
+    recordingThread.stopThread (1000);
+
+    const juce::ScopedLock lock (writerLock);
+    recordedSamples = 0.0;
+    recordedSeconds = 0.0;
+}
+
+void Recorder::feed (const float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept
+{
+    if (recordState.load() != recording)
+        return;
+
+    const juce::ScopedLock lock (writerLock);
+    if (recordingWriter != nullptr && numChannels >= writerChannels
+        && recordingWriter->write (channels, numSamples))
+        acceptedFrames += numSamples;
+
+    recordedSamples += numSamples;
+    recordedSeconds = recordedSamples / sampleRate;
+}
+
+bool Recorder::waitForRoom (int numFrames, int timeoutMs)
+{
+    // The writer frees its buffer a little after it reports a block as
+    // written, at most a quarter of the buffer at a time: that much is kept
+    // in reserve.
+    const auto usable = static_cast<juce::int64> (bufferFrames - 1 - bufferFrames / 4);
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+    while (true)
+    {
+        {
+            const juce::ScopedLock lock (writerLock);
+            if (recordingWriter == nullptr || writtenFrames == nullptr)
+                return true;
+            if (acceptedFrames.load() - writtenFrames->written.load() + numFrames <= usable)
+                return true;
+        }
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <memory>
+
+// Records the processor's final output to 24-bit WAV files. The message
+// thread starts, pauses and stops; the audio thread feeds every block into
+// a threaded writer's buffer (it never touches the disk), and the
+// "Recording Thread" drains that buffer to the file.
+class Recorder
+{
+public:
+    enum State { stopped = 0, recording = 1, paused = 2 };
+
+    static constexpr int bufferFrames = 32768;
+    static constexpr int bitsPerSample = 24;
+
+    Recorder();
+    ~Recorder();   // completes a running recording
+
+    // Message thread. Opens a new file in the recordings folder when
+    // stopped (nothing happens otherwise, or when the file cannot be made).
+    void startRecording (double sampleRate, int numChannels);
+    void togglePause();
+    // Completes the file; the counters return to 0.
+    void stopRecording();
+
+    // The chosen folder while it exists, otherwise "Tambrel Recordings" in
+    // the home folder, created when missing.
+    juce::File getRecordingsFolder() const;
+    void setRecordingsFolder (const juce::File& folder);
+
+    // The most recent recording file.
+    juce::File getRecordingFile() const;
+
+    // Audio thread, at the end of every block: hands the block to the writer
+    // while recording. A block the buffer has no room for is dropped; the
+    // counters advance all the same.
+    void feed (const float* const* channels, int numChannels, int numSamples, double sampleRate) noexcept;
+
+    // Message thread: waits (up to timeoutMs) until the writer's buffer
+    // surely has room for a block of numFrames. For offline rendering, which
+    // runs faster than the disk; true when there is room or no recording.
+    bool waitForRoom (int numFrames, int timeoutMs);
+
+    // Read by the editor: the state and the recorded time.
+    std::atomic<int> recordState { stopped };
+    std::atomic<double> recordedSeconds { 0.0 };
+
+private:
+    class WrittenFrameCounter;
+
+    juce::File nextFreeFile() const;
+
+    std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> recordingWriter;
+    std::unique_ptr<WrittenFrameCounter> writtenFrames;
+    juce::TimeSliceThread recordingThread { "Recording Thread" };
+    juce::CriticalSection writerLock;
+    double recordedSamples = 0.0;
+    int writerChannels = 0;
+    std::atomic<juce::int64> acceptedFrames { 0 };
+
+    juce::String recordingFile;
+    juce::String recordingsFolder;
+    mutable juce::SpinLock folderLock;
+
+    JUCE_DECLARE_NON_COPYABLE (Recorder)
+};

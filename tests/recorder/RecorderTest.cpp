@@ -1,0 +1,191 @@
+#include "TestSupport.h"
+#include "engine/ParamIDs.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A processor in the pass-through path at unity gain, so that what it
+// records is exactly what it is given.
+class Recording : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::prepare (processor, 1, 2, 44100.0, 512);
+        TestSupport::setParameter (processor, ParamIDs::bypass, 0.0f);
+        processor.setRecordingsFolder (scratch.path());
+    }
+
+    // Plays blocks of a sine that continues from block to block and returns
+    // what came out of channel 0.
+    std::vector<float> play (int numBlocks)
+    {
+        std::vector<float> output;
+        juce::MidiBuffer midi;
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            buffer.clear();
+            for (int i = 0; i < 512; ++i, ++phase)
+                buffer.setSample (0, i, 0.8f * std::sin (0.031f * static_cast<float> (phase)));
+            processor.processBlock (buffer, midi);
+            output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+        }
+        return output;
+    }
+
+    juce::Array<juce::File> recordings() const
+    {
+        return scratch.path().findChildFiles (juce::File::findFiles, false, "*.wav");
+    }
+
+    // The file holds exactly these samples on both channels, to 24 bits.
+    static void expectRecordingOf (const juce::File& file, const std::vector<float>& expected)
+    {
+        const auto recorded = TestSupport::readWav (file);
+        EXPECT_EQ (recorded.bitsPerSample, 24u);
+        EXPECT_FALSE (recorded.usesFloatingPointData);
+        EXPECT_EQ (recorded.sampleRate, 44100.0);
+        ASSERT_EQ (recorded.audio.getNumChannels(), 2);
+        ASSERT_EQ (recorded.audio.getNumSamples(), static_cast<int> (expected.size()));
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < recorded.audio.getNumSamples(); ++i)
+                ASSERT_NEAR (recorded.audio.getSample (channel, i), expected[static_cast<size_t> (i)], 1.0f / 8388608.0f)
+                    << "channel " << channel << ", sample " << i;
+    }
+
+    TestSupport::ScratchFolder scratch;
+    CorvaneProcessor processor;
+    int phase = 0;
+};
+
+std::vector<float> joined (std::vector<float> first, const std::vector<float>& second)
+{
+    first.insert (first.end(), second.begin(), second.end());
+    return first;
+}
+} // namespace
+
+TEST_F (Recording, FileHoldsTheOutputAs24BitWav)
+{
+    processor.startRecording();
+    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
+    const auto played = play (40);
+    EXPECT_DOUBLE_EQ (processor.recorder.recordedSeconds.load(), 40 * 512 / 44100.0);
+    processor.stopRecording();
+
+    ASSERT_EQ (recordings().size(), 1);
+    const auto file = recordings()[0];
+    EXPECT_EQ (file, processor.recorder.getRecordingFile());
+    EXPECT_TRUE (file.getFileName().matchesWildcard ("recording_????????_??????.wav", false)) << file.getFileName();
+    expectRecordingOf (file, played);
+}
+
+TEST_F (Recording, PauseLeavesOutWhatIsPlayedMeanwhile)
+{
+    processor.startRecording();
+    const auto first = play (10);
+    const auto secondsBeforePause = processor.recorder.recordedSeconds.load();
+
+    processor.togglePause();
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::paused);
+    play (15);
+    EXPECT_EQ (processor.recorder.recordedSeconds.load(), secondsBeforePause) << "the time holds still";
+
+    processor.startRecording();
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::paused) << "a start while paused does nothing";
+
+    processor.togglePause();
+    const auto second = play (5);
+    processor.startRecording();
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::recording);
+    processor.stopRecording();
+    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+
+    ASSERT_EQ (recordings().size(), 1) << "no second file was opened";
+    expectRecordingOf (recordings()[0], joined (first, second));
+}
+
+TEST_F (Recording, ReleasingOrDestroyingCompletesTheFile)
+{
+    processor.startRecording();
+    const auto played = play (8);
+    processor.releaseResources();
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    expectRecordingOf (processor.recorder.getRecordingFile(), played);
+
+    juce::File file;
+    std::vector<float> playedBeforeDestruction;
+    {
+        CorvaneProcessor other;
+        TestSupport::prepare (other, 1, 2, 44100.0, 512);
+        TestSupport::setParameter (other, ParamIDs::bypass, 0.0f);
+        other.setRecordingsFolder (scratch.path());
+        other.startRecording();
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        block.setSample (0, 100, 0.5f);
+        juce::MidiBuffer midi;
+        other.processBlock (block, midi);
+        playedBeforeDestruction.assign (block.getReadPointer (0), block.getReadPointer (0) + 512);
+        file = other.recorder.getRecordingFile();
+    }
+    expectRecordingOf (file, playedBeforeDestruction);
+}
+
+TEST_F (Recording, NameTakenWithinTheSameSecondGetsANumber)
+{
+    // Files named for this second and the next stand in for two starts
+    // within one second; they must come out untouched.
+    const auto now = juce::Time::getCurrentTime();
+    const juce::File taken[] {
+        scratch.file ("recording_" + now.formatted ("%Y%m%d_%H%M%S") + ".wav"),
+        scratch.file ("recording_" + (now + juce::RelativeTime::seconds (1)).formatted ("%Y%m%d_%H%M%S") + ".wav"),
+    };
+    for (const auto& file : taken)
+        ASSERT_TRUE (file.replaceWithText ("an earlier take"));
+
+    processor.startRecording();
+    const auto played = play (4);
+    processor.stopRecording();
+
+    for (const auto& file : taken)
+        EXPECT_EQ (file.loadFileAsString(), "an earlier take");
+    const auto file = processor.recorder.getRecordingFile();
+    EXPECT_TRUE (file.getFileName().endsWith ("_2.wav")) << file.getFileName();
+    expectRecordingOf (file, played);
+
+    // Two takes straight after each other: two complete files.
+    processor.startRecording();
+    const auto first = play (2);
+    processor.stopRecording();
+    const auto firstFile = processor.recorder.getRecordingFile();
+    processor.startRecording();
+    const auto second = play (3);
+    processor.stopRecording();
+    EXPECT_EQ (recordings().size(), 5);
+    EXPECT_NE (processor.recorder.getRecordingFile(), firstFile);
+    expectRecordingOf (firstFile, first);
+    expectRecordingOf (processor.recorder.getRecordingFile(), second);
+}
+
+TEST_F (Recording, FolderFallsBackToTheDefaultAndUnwritableFoldersRecordNothing)
+{
+    const auto defaultFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Tambrel Recordings");
+    defaultFolder.deleteRecursively();
+
+    processor.setRecordingsFolder (scratch.file ("gone"));
+    EXPECT_EQ (processor.getRecordingsFolder(), defaultFolder);
+    EXPECT_TRUE (defaultFolder.isDirectory()) << "created when missing";
+
+    // A "folder" that is a file cannot hold recordings, not even for root.
+    const auto notAFolder = scratch.file ("plain.txt");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    processor.setRecordingsFolder (notAFolder);
+    processor.startRecording();
+    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    play (2);
+    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
+}
