@@ -3,4 +3,5 @@ set(TAMBREL_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers, empty 
 if(TAMBREL_SANITIZE)
     add_compile_options(-fsanitize=${TAMBREL_SANITIZE} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${TAMBREL_SANITIZE})
+    add_compile_definitions(TAMBREL_SANITIZED=1)
 endif()

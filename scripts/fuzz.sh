@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes a parser of outside files with libFuzzer (clang, ASan, UBSan).
-#   bash scripts/fuzz.sh wav|model [SECONDS]     (default 600)
+#   bash scripts/fuzz.sh wav|model|state [SECONDS]     (default 600)
 # New interesting inputs collect in build-fuzz/corpus/KIND; a crashing input
 # is written to build-fuzz/artifacts/KIND/. Keep such an input under
 # tests/fuzz/regressions/KIND/ once it is fixed: the test suite replays them.
@@ -12,11 +12,14 @@ seconds="${2:-600}"
 case "$kind" in
     wav) target=WavFileFuzzer; max_len=8192 ;;
     model) target=ModelJsonFuzzer; max_len=4096 ;;
-    *) echo "usage: bash scripts/fuzz.sh wav|model [SECONDS]" >&2; exit 2 ;;
+    state) target=StateFuzzer; max_len=8192 ;;
+    *) echo "usage: bash scripts/fuzz.sh wav|model|state [SECONDS]" >&2; exit 2 ;;
 esac
 
 bash scripts/setup.sh clang libclang-rt-dev
-CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAMBREL_BUILD_TESTS=OFF -DTAMBREL_BUILD_BENCHMARKS=OFF -DTAMBREL_BUILD_FUZZERS=ON \
+    -DTAMBREL_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
 cmake --build build-fuzz --target "$target"
 
 mkdir -p "build-fuzz/corpus/$kind" "build-fuzz/artifacts/$kind"

@@ -59,6 +59,13 @@ void softClip (float* samples, int numSamples) noexcept
         samples[i] = std::tanh (0.9f * samples[i]);
 }
 
+void silenceNonFinite (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+
 float peakOf (const float* samples, int numSamples) noexcept
 {
     float peak = 0.0f;

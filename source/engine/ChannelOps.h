@@ -30,6 +30,11 @@ void copyFirstToOtherOutputs (juce::AudioBuffer<float>& buffer, int numOutputCha
 // x -> tanh(0.9 x): the chain's final soft clipper.
 void softClip (float* samples, int numSamples) noexcept;
 
+// Replaces NaN and infinite samples by 0. Such input (a faulty driver or
+// plug-in before us) would otherwise stay in the filters' and the reverb's
+// state for good.
+void silenceNonFinite (float* samples, int numSamples) noexcept;
+
 // The largest |x| of the samples, 0 for none.
 float peakOf (const float* samples, int numSamples) noexcept;
 } // namespace ChannelOps

@@ -2,6 +2,7 @@
 #include "engine/ChannelOps.h"
 #include "editor/CorvaneEditor.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -27,6 +28,20 @@ struct ParameterIndexOrder
         return a < b ? -1 : (a > b ? 1 : 0);
     }
 };
+// A stored value that reads as NaN or infinity would pass the parameters'
+// range clamp unchanged and poison the chain; such an entry is dropped, so
+// the parameter falls back to its default like any parameter not named.
+void dropNonFiniteValues (juce::XmlElement& state)
+{
+    for (auto* child = state.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasTagName ("PARAM") && child->hasAttribute ("value")
+            && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
+            state.removeChildElement (child, true);
+        child = next;
+    }
+}
 } // namespace
 
 CorvaneProcessor::CorvaneProcessor()
@@ -106,6 +121,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     if (numOutputChannels == 0 || numSamples == 0)
         return;
 
+    ChannelOps::silenceNonFinite (buffer.getWritePointer (0), numSamples);
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
     ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
     modelStage.adoptPending();
@@ -248,6 +264,7 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
+    dropNonFiniteValues (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
     // The files the state names are loaded again when they still exist.

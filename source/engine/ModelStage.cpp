@@ -2,11 +2,16 @@
 #include "model/nam/ModelLoader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 bool ModelStage::isExistingFile (const juce::String& path)
 {
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile();
+    // Only regular files: a device or a pipe named by a state file could
+    // block the loader or feed it endlessly.
+    std::error_code error;
+    return path.isNotEmpty() && juce::File::isAbsolutePath (path)
+           && std::filesystem::is_regular_file (std::filesystem::path (path.toStdString()), error);
 }
 
 bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)

@@ -40,7 +40,7 @@ public:
     bool hasActiveIr() const noexcept { return activeIr != nullptr; }
     const nam::DSP* getActiveModel() const noexcept { return activeModel.get(); }
 
-    // An absolute path naming a file (not a folder) that exists.
+    // An absolute path naming an existing regular file.
     static bool isExistingFile (const juce::String& path);
 
     // Fixed gains around the model, part of the sound: +20 dB into it, x3 out.

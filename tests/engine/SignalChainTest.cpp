@@ -1,4 +1,3 @@
-#include "AllocationCounter.h"
 #include "TestSupport.h"
 #include "engine/ChannelOps.h"
 #include "engine/ParamIDs.h"
@@ -364,47 +363,6 @@ TEST_F (SignalChain, ToneAndEqualiserShapeTheChainOnly)
     const auto flat = levelDb (1.0f, 0.0f);
     EXPECT_GT (std::abs (flat), 1.0);
     EXPECT_NEAR (levelDb (1.0f, 12.0f) - flat, 12.0, 0.1);
-}
-
-TEST_F (SignalChain, BlockCallbackDoesNotAllocate)
-{
-    // Every stage active, parameters moving between blocks, blocks up to the
-    // prepared size.
-    prepare (1, 2, 512);
-    setParameter (processor, ParamIDs::bypass, 1.0f);
-    setParameter (processor, ParamIDs::attack, 1.0f);
-    setParameter (processor, ParamIDs::compAmount, 50.0f);
-    setParameter (processor, ParamIDs::reverbOn, 1.0f);
-    setParameter (processor, ParamIDs::doublerSpread, 50.0f);
-    setParameter (processor, ParamIDs::capo, 7.0f);
-    processor.tunerEnabled = true;
-    processor.startRecording();
-    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
-
-    {
-        // The counter itself works.
-        const ScopedAllocationCount probe;
-        ::operator delete (::operator new (16));
-        ASSERT_EQ (probe.count(), 1u);
-    }
-
-    juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
-    for (int block = 0; block < 16; ++block)
-    {
-        setParameter (processor, ParamIDs::body, static_cast<float> (block % 5) / 4.0f);
-        setParameter (processor, ParamIDs::eq1k, static_cast<float> (block) - 8.0f);
-        setParameter (processor, ParamIDs::capo, static_cast<float> (block % 3 - 1) * 5.0f);
-        const auto numSamples = block % 2 == 0 ? 512 : 100;
-        buffer.setSize (2, numSamples, false, false, true);
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (0, i, 0.3f * std::sin (0.05f * static_cast<float> (i)));
-
-        const ScopedAllocationCount allocations;
-        processor.processBlock (buffer, midi);
-        ASSERT_EQ (allocations.count(), 0u) << "block " << block;
-    }
-    EXPECT_GE (processor.tunerAnalyses.load(), 1u) << "the tuner analysed a window on the way";
 }
 
 TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)

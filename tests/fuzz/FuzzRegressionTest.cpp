@@ -42,3 +42,10 @@ TEST (FuzzRegressions, ModelFiles)
     replay ("model", FuzzTargets::modelJson);
     testing::internal::GetCapturedStderr();
 }
+
+TEST (FuzzRegressions, SavedStates)
+{
+    testing::internal::CaptureStderr();
+    replay ("state", FuzzTargets::savedState);
+    testing::internal::GetCapturedStderr();
+}

@@ -1,10 +1,14 @@
 #include "FuzzTargets.h"
 
+#include "engine/CorvaneProcessor.h"
+
 #include "model/dsp/ImpulseResponse.h"
 #include "model/dsp/WavReader.h"
 #include "model/nam/ModelLoader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,5 +86,29 @@ void modelJson (const std::uint8_t* data, std::size_t size)
     {
         // Refusing a file with an error is the expected outcome.
     }
+}
+void savedState (const std::uint8_t* data, std::size_t size)
+{
+    CorvaneProcessor processor;
+    processor.setStateInformation (data, static_cast<int> (size));
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto value = parameter->getValue();
+        if (! std::isfinite (value) || value < 0.0f || value > 1.0f)
+            std::abort();
+    }
+
+    processor.setRateAndBufferSizeDetails (48000.0, 64);
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 64; ++i)
+            if (! std::isfinite (block.getSample (channel, i)))
+                std::abort();
 }
 } // namespace FuzzTargets

@@ -14,4 +14,8 @@ void wavFile (const std::uint8_t* data, std::size_t size);
 // Loads the bytes as a model file's JSON text and, when a model results,
 // runs two blocks through it.
 void modelJson (const std::uint8_t* data, std::size_t size);
+// Restores the bytes as a saved state into a processor, then plays a block
+// through it and aborts if a parameter left its range or the output is not
+// finite. Needs the framework initialised.
+void savedState (const std::uint8_t* data, std::size_t size);
 } // namespace FuzzTargets

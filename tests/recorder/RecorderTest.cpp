@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 // A processor in the pass-through path at unity gain, so that what it
@@ -188,4 +190,45 @@ TEST_F (Recording, FolderFallsBackToTheDefaultAndUnwritableFoldersRecordNothing)
     EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
     play (2);
     EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
+}
+
+// Starts, pauses and stops while another thread plays blocks, as the editor
+// and the audio device do; built with -DTAMBREL_SANITIZE=thread this shows
+// the recorder's hand-over is free of data races. Every take is complete.
+TEST_F (Recording, StartAndStopWhilePlayingIsSafe)
+{
+    std::atomic<bool> playing { true };
+    std::thread audio ([this, &playing]
+    {
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+        while (playing)
+        {
+            block.clear();
+            block.setSample (0, 3, 0.5f);
+            processor.processBlock (block, midi);
+            std::this_thread::yield();
+        }
+    });
+
+    for (int take = 0; take < 20; ++take)
+    {
+        processor.startRecording();
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        processor.togglePause();
+        processor.togglePause();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        processor.stopRecording();
+    }
+    playing = false;
+    audio.join();
+
+    const auto takes = recordings();
+    EXPECT_EQ (takes.size(), 20);
+    for (const auto& take : takes)
+    {
+        const auto recorded = TestSupport::readWav (take);
+        EXPECT_EQ (recorded.audio.getNumChannels(), 2) << take.getFileName();
+        EXPECT_EQ (recorded.audio.getNumSamples() % 256, 0) << "whole blocks only: " << take.getFileName();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace nam
@@ -10,6 +11,10 @@ DSP::DSP (int inputChannels, int outputChannels, double modelSampleRate)
 {
     if (inputChannels <= 0 || outputChannels <= 0)
         throw std::runtime_error ("Channel counts must be positive");
+
+    // Each channel gets its own buffers: a corrupt file must not ask for millions.
+    if (inputChannels > maxChannels || outputChannels > maxChannels)
+        throw std::runtime_error ("Channel counts above " + std::to_string (maxChannels) + " are not supported");
 
     numInputChannels = inputChannels;
     numOutputChannels = outputChannels;

@@ -8,7 +8,10 @@ namespace nam
 class DSP
 {
 public:
-    // Throws std::runtime_error when a channel count is not positive.
+    static constexpr int maxChannels = 64;
+
+    // Throws std::runtime_error when a channel count is not positive or
+    // above maxChannels.
     DSP (int numInputChannels, int numOutputChannels, double expectedSampleRate);
     virtual ~DSP() = default;
 

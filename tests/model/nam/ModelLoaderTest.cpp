@@ -69,6 +69,7 @@ TEST (ModelLoader, RefusalsSayWhatIsWrong)
         { linearModel ({ 0.5f, 0.25f, 0.125f, 0.1f }, 3, false),
           "Params vector does not match expected size based on architecture parameters" },
         { linearModel ({ 1.0f }, 1, false, "0.5.4", R"(, "out_channels": 0)"), "Channel counts must be positive" },
+        { linearModel ({ 1.0f }, 1, false, "0.5.4", R"(, "in_channels": 35555555)"), "Channel counts above 64 are not supported" },
         { linearModel ({ 1.0f }, 5000000000, false), "Linear config \"receptive_field\" is out of range" },
         { linearModel ({ 1.0f }, -1, false), "Params vector does not match expected size based on architecture parameters" },
     };

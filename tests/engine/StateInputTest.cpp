@@ -1,0 +1,134 @@
+#include "TestSupport.h"
+#include "engine/ParamIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+juce::MemoryBlock wrap (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    const auto xml = juce::parseXML (xmlText);
+    if (xml != nullptr)
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    return block;
+}
+
+// After any restore every parameter must hold a finite value inside its
+// range, and the processor must still turn a tone into finite output.
+void expectUsable (CorvaneProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        ASSERT_NE (ranged, nullptr);
+        const auto raw = processor.parameters.getRawParameterValue (ranged->getParameterID())->load();
+        const auto& range = ranged->getNormalisableRange();
+        EXPECT_TRUE (std::isfinite (raw)) << ranged->getParameterID();
+        EXPECT_GE (raw, range.start) << ranged->getParameterID();
+        EXPECT_LE (raw, range.end) << ranged->getParameterID();
+    }
+
+    TestSupport::prepare (processor, 1, 2);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+    {
+        auto buffer = TestSupport::sine (2, 512, 330.0f, 0.5f);
+        processor.processBlock (buffer, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << channel << "/" << i;
+    }
+}
+} // namespace
+
+TEST (StateInput, MalformedDocumentsRestoreIntoRange)
+{
+    const juce::String hugeText (std::string (1 << 20, 'x'));
+    struct Case
+    {
+        const char* what;
+        juce::String xml;
+    };
+    const Case cases[] = {
+        { "no parameters", "<Parameters/>" },
+        { "extra parameters and attributes",
+          R"(<Parameters color="red"><PARAM id="nonsense" value="5"/><PARAM id="inputGain" value="3" extra="1"/><Other/></Parameters>)" },
+        { "duplicated", R"(<Parameters><PARAM id="inputGain" value="3"/><PARAM id="inputGain" value="-7"/></Parameters>)" },
+        { "out of range", R"(<Parameters><PARAM id="inputGain" value="1e9"/><PARAM id="capo" value="-400"/>)"
+                          R"(<PARAM id="comp_amount" value="-1e30"/><PARAM id="bypass" value="7"/></Parameters>)" },
+        { "not numbers", R"(<Parameters><PARAM id="inputGain" value="loud"/><PARAM id="body" value=""/>)"
+                         R"(<PARAM id="air"/><PARAM value="3"/></Parameters>)" },
+        { "not finite", R"(<Parameters><PARAM id="inputGain" value="nan"/><PARAM id="outputGain" value="inf"/>)"
+                        R"(<PARAM id="body" value="-inf"/><PARAM id="eq_1k" value="NaN"/><PARAM id="capo" value="1e400"/></Parameters>)" },
+        { "huge attributes", "<Parameters namModel=\"" + hugeText + "\" irFile=\"/" + hugeText + "\"><PARAM id=\"" + hugeText
+                                 + "\" value=\"" + hugeText + "\"/></Parameters>" },
+        { "paths that are no files", R"(<Parameters namModel="/dev/null" irFile="/"><PARAM id="body" value="0.2"/></Parameters>)" },
+        { "relative paths", R"(<Parameters namModel="model.nam" irFile="../ir.wav"/>)" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CorvaneProcessor processor;
+        const auto data = wrap (c.xml);
+        ASSERT_GT (data.getSize(), 0u);
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        expectUsable (processor);
+    }
+}
+
+TEST (StateInput, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
+{
+    CorvaneProcessor processor;
+    const auto data = wrap (R"(<Parameters><PARAM id="inputGain" value="1e9"/><PARAM id="outputGain" value="nan"/>)"
+                            R"(<PARAM id="capo" value="-400"/></Parameters>)");
+    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+
+    const auto raw = [&processor] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    const auto range = [&processor] (const char* id) { return processor.parameters.getParameterRange (id); };
+    EXPECT_EQ (raw (ParamIDs::inputGain), range (ParamIDs::inputGain).end);
+    EXPECT_EQ (raw (ParamIDs::capo), -12.0f);
+    EXPECT_EQ (raw (ParamIDs::outputGain), 0.0f) << "a value that is not a number counts as absent: the default";
+}
+
+TEST (StateInput, RandomBytesNeverBreakTheProcessor)
+{
+    std::mt19937 random (11);
+    CorvaneProcessor source;
+    juce::MemoryBlock valid;
+    source.getStateInformation (valid);
+
+    for (int round = 0; round < 300; ++round)
+    {
+        juce::MemoryBlock data;
+        switch (round % 3)
+        {
+            case 0: // bytes of any kind
+                data.setSize (static_cast<size_t> (random() % 200));
+                break;
+            case 1: // the right magic and size field, then noise
+                data = juce::MemoryBlock (valid.getData(), 8);
+                data.setSize (8 + static_cast<size_t> (random() % 300));
+                break;
+            default: // a valid state with some bytes changed
+                data = valid;
+                break;
+        }
+        auto* bytes = static_cast<unsigned char*> (data.getData());
+        const auto start = round % 3 == 0 ? 0u : 8u;
+        for (size_t i = start; i < data.getSize(); ++i)
+            if (round % 3 != 2 || random() % 20 == 0)
+                bytes[i] = static_cast<unsigned char> (random());
+
+        CorvaneProcessor processor;
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        SCOPED_TRACE (round);
+        expectUsable (processor);
+        if (HasFatalFailure())
+            return;
+    }
+}
