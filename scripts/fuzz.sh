@@ -23,6 +23,6 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --target "$target"
 
 mkdir -p "build-fuzz/corpus/$kind" "build-fuzz/artifacts/$kind"
-exec "build-fuzz/$target" "build-fuzz/corpus/$kind" "tests/fuzz/corpus/$kind" "tests/fuzz/regressions/$kind" \
+exec "build-fuzz/tests/fuzz/$target" "build-fuzz/corpus/$kind" "tests/fuzz/corpus/$kind" "tests/fuzz/regressions/$kind" \
     -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -artifact_prefix="build-fuzz/artifacts/$kind/" -print_final_stats=1

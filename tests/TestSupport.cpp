@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace TestSupport
 {
 void setParameter (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
@@ -61,6 +63,39 @@ double rms (const float* samples, int numSamples)
     for (int i = 0; i < numSamples; ++i)
         sum += static_cast<double> (samples[i]) * static_cast<double> (samples[i]);
     return numSamples > 0 ? std::sqrt (sum / numSamples) : 0.0;
+}
+
+std::vector<float> noise (size_t numSamples, float amplitude, unsigned int seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+    std::vector<float> samples (numSamples);
+    for (auto& sample : samples)
+        sample = distribution (random);
+    return samples;
+}
+
+PlayingThread::PlayingThread (juce::AudioProcessor& processor, int blockSize)
+    : thread ([this, &processor, blockSize]
+              {
+                  juce::AudioBuffer<float> block (juce::jmax (processor.getTotalNumInputChannels(),
+                                                              processor.getTotalNumOutputChannels()), blockSize);
+                  juce::MidiBuffer midi;
+                  while (playing)
+                  {
+                      block.clear();
+                      block.setSample (0, 3, 0.5f);
+                      processor.processBlock (block, midi);
+                      std::this_thread::yield();
+                  }
+              })
+{
+}
+
+PlayingThread::~PlayingThread()
+{
+    playing = false;
+    thread.join();
 }
 
 double steadyGainDb (const MonoStage& stage, float frequencyHz, float amplitude, double sampleRate, int blockSize)

@@ -4,7 +4,10 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace TestSupport
 {
@@ -26,6 +29,22 @@ double steadyGainDb (const MonoStage& stage, float frequencyHz, float amplitude 
                      double sampleRate = 48000.0, int blockSize = 512);
 
 double rms (const float* samples, int numSamples);
+
+// Uniform white noise in [-amplitude, amplitude], the same for the same seed.
+std::vector<float> noise (size_t numSamples, float amplitude, unsigned int seed);
+
+// Plays blocks of a single click through the processor on a thread of its
+// own, as an audio device would, until the object goes.
+class PlayingThread
+{
+public:
+    PlayingThread (juce::AudioProcessor& processor, int blockSize);
+    ~PlayingThread();
+
+private:
+    std::atomic<bool> playing { true };
+    std::thread thread;
+};
 
 // A fresh folder under the test's home, removed when the object goes.
 class ScratchFolder

@@ -1,4 +1,5 @@
 #include "GuitarSignals.h"
+#include "TestSupport.h"
 #include "engine/CapoShifter.h"
 #include "engine/PitchDetector.h"
 
@@ -8,7 +9,6 @@
 #include <complex>
 #include <cstring>
 #include <numbers>
-#include <random>
 
 using GuitarSignals::Kind;
 
@@ -39,11 +39,7 @@ double magnitudeAt (const std::vector<float>& samples, size_t start, size_t leng
 
 TEST (CapoShifter, AtZeroTheSignalIsUntouchedBitForBit)
 {
-    std::mt19937 random (3);
-    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-    std::vector<float> input (5000);
-    for (auto& sample : input)
-        sample = noise (random);
+    const auto input = TestSupport::noise (5000, 1.0f, 3);
 
     const auto output = shifted (input, 0, 48000.0);
     EXPECT_EQ (0, std::memcmp (input.data(), output.data(), input.size() * sizeof (float)));

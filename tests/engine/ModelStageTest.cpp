@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 using ModelTestFiles::linearModel;
 using ModelTestFiles::WavBytes;
@@ -186,25 +185,13 @@ TEST_F (ModelStageFiles, LoadingWhilePlayingIsSafe)
     const juce::String models[] { singleTapModel ("a.nam", 0.1f), singleTapModel ("b.nam", 0.2f) };
     const auto response = unitImpulseFile ("one.wav", 48000);
 
-    std::atomic<bool> loading { true };
-    std::thread audio ([&]
     {
-        juce::AudioBuffer<float> block (2, 128);
-        juce::MidiBuffer midi;
-        while (loading)
+        const TestSupport::PlayingThread audio (processor, 128);
+        for (int i = 0; i < 200; ++i)
         {
-            block.clear();
-            block.setSample (0, 0, 0.01f);
-            processor.processBlock (block, midi);
+            EXPECT_TRUE (processor.loadModel (models[i % 2]));
+            EXPECT_TRUE (processor.loadImpulseResponse (response));
         }
-    });
-
-    for (int i = 0; i < 200; ++i)
-    {
-        EXPECT_TRUE (processor.loadModel (models[i % 2]));
-        EXPECT_TRUE (processor.loadImpulseResponse (response));
     }
-    loading = false;
-    audio.join();
     EXPECT_EQ (processor.getModelPath(), models[1]);
 }

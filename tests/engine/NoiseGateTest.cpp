@@ -1,9 +1,9 @@
+#include "TestSupport.h"
 #include "engine/NoiseGate.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace
@@ -28,11 +28,7 @@ protected:
 
 TEST_F (NoiseGateTest, LowestThresholdPassesEverySampleUnchanged)
 {
-    std::mt19937 random (11);
-    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
-    std::vector<float> samples (4096);
-    for (auto& x : samples)
-        x = noise (random) * 1.0e-4f;
+    auto samples = TestSupport::noise (4096, 1.0e-4f, 11);
     samples[100] = 0.0f;
     const auto input = samples;
 

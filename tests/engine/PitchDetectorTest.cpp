@@ -1,4 +1,5 @@
 #include "GuitarSignals.h"
+#include "TestSupport.h"
 #include "engine/PitchDetector.h"
 #include "engine/Tuner.h"
 
@@ -7,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <random>
 
 using GuitarSignals::Kind;
 
@@ -63,13 +63,7 @@ TEST_F (PitchDetectorAt, SilenceHasNoCandidateAndNoPitch)
 
 TEST_F (PitchDetectorAt, NoiseHasOnlyWeakCandidatesAndNoPitch)
 {
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
-    std::vector<float> window (PitchDetector::windowSize);
-    for (auto& sample : window)
-        sample = noise (random);
-
-    EXPECT_EQ (detect (window), 0.0f);
+    EXPECT_EQ (detect (TestSupport::noise (PitchDetector::windowSize, 0.5f, 7)), 0.0f);
     ASSERT_FALSE (detector.lastCandidates().empty());
     for (const auto& candidate : detector.lastCandidates())
         EXPECT_LT (candidate.value, 0.3f) << "lag " << candidate.lag;

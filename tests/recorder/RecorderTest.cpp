@@ -197,31 +197,18 @@ TEST_F (Recording, FolderFallsBackToTheDefaultAndUnwritableFoldersRecordNothing)
 // the recorder's hand-over is free of data races. Every take is complete.
 TEST_F (Recording, StartAndStopWhilePlayingIsSafe)
 {
-    std::atomic<bool> playing { true };
-    std::thread audio ([this, &playing]
     {
-        juce::AudioBuffer<float> block (2, 256);
-        juce::MidiBuffer midi;
-        while (playing)
+        const TestSupport::PlayingThread audio (processor, 256);
+        for (int take = 0; take < 20; ++take)
         {
-            block.clear();
-            block.setSample (0, 3, 0.5f);
-            processor.processBlock (block, midi);
-            std::this_thread::yield();
+            processor.startRecording();
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            processor.togglePause();
+            processor.togglePause();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            processor.stopRecording();
         }
-    });
-
-    for (int take = 0; take < 20; ++take)
-    {
-        processor.startRecording();
-        std::this_thread::sleep_for (std::chrono::milliseconds (2));
-        processor.togglePause();
-        processor.togglePause();
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        processor.stopRecording();
     }
-    playing = false;
-    audio.join();
 
     const auto takes = recordings();
     EXPECT_EQ (takes.size(), 20);
