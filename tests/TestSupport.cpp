@@ -30,6 +30,20 @@ float getParameter (juce::AudioProcessor& processor, const juce::String& id)
     return 0.0f;
 }
 
+void engageEveryStage (juce::AudioProcessor& processor)
+{
+    setParameter (processor, "bypass", 1.0f);
+    setParameter (processor, "gate_thresh", -60.0f);
+    setParameter (processor, "attack", 0.8f);
+    setParameter (processor, "brilliance", 0.8f);
+    setParameter (processor, "eq_2k", 5.0f);
+    setParameter (processor, "comp_amount", 60.0f);
+    setParameter (processor, "reverbOn", 1.0f);
+    setParameter (processor, "air", 0.6f);
+    setParameter (processor, "doubler_spread", 30.0f);
+    setParameter (processor, "capo", -3.0f);
+}
+
 void prepare (CorvaneProcessor& processor, int inputChannels, int outputChannels, double sampleRate, int blockSize)
 {
     const auto setFor = [] (int channels)

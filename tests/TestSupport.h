@@ -15,6 +15,10 @@ namespace TestSupport
 void setParameter (juce::AudioProcessor& processor, const juce::String& id, float plainValue);
 float getParameter (juce::AudioProcessor& processor, const juce::String& id);
 
+// Engages the acoustic chain with every stage doing something: gate, attack
+// shaper, exciter, tone, equaliser, compressor, reverb, doubler and capo.
+void engageEveryStage (juce::AudioProcessor& processor);
+
 // A layout of inputChannels in and outputChannels out, prepared at the rate.
 void prepare (CorvaneProcessor& processor, int inputChannels, int outputChannels,
               double sampleRate = 48000.0, int blockSize = 512);

@@ -42,14 +42,8 @@ protected:
         TestSupport::prepare (processor, 1, 2, 48000.0, 512);
         processor.setRecordingsFolder (scratch.path());
 
+        TestSupport::engageEveryStage (processor);
         setParameter (processor, ParamIDs::bypass, GetParam().chainEngaged ? 1.0f : 0.0f);
-        setParameter (processor, ParamIDs::attack, 1.0f);
-        setParameter (processor, ParamIDs::brilliance, 0.8f);
-        setParameter (processor, ParamIDs::compAmount, 50.0f);
-        setParameter (processor, ParamIDs::reverbOn, 1.0f);
-        setParameter (processor, ParamIDs::air, 0.6f);
-        setParameter (processor, ParamIDs::doublerSpread, 50.0f);
-        setParameter (processor, ParamIDs::gateThresh, -70.0f);
         processor.tunerEnabled = true;
         if (GetParam().recording)
             processor.startRecording();

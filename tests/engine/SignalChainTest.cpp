@@ -369,20 +369,8 @@ TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
 {
     // A processor that has played for a while and is prepared again sounds
     // exactly like a new one: envelopes, filters, reverb, delay and capo are reset.
-    const auto engageEverything = [] (CorvaneProcessor& p)
-    {
-        setParameter (p, ParamIDs::bypass, 1.0f);
-        setParameter (p, ParamIDs::attack, 0.8f);
-        setParameter (p, ParamIDs::compAmount, 60.0f);
-        setParameter (p, ParamIDs::reverbOn, 1.0f);
-        setParameter (p, ParamIDs::doublerSpread, 30.0f);
-        setParameter (p, ParamIDs::eq2k, 5.0f);
-        setParameter (p, ParamIDs::gateThresh, -50.0f);
-        setParameter (p, ParamIDs::capo, -3.0f);
-    };
-
     prepare (1, 2);
-    engageEverything (processor);
+    TestSupport::engageEveryStage (processor);
     juce::Random random (8);
     for (int block = 0; block < 20; ++block)
     {
@@ -395,7 +383,7 @@ TEST_F (SignalChain, PrepareToPlayStartsEveryStageAfresh)
 
     CorvaneProcessor fresh;
     TestSupport::prepare (fresh, 1, 2);
-    engageEverything (fresh);
+    TestSupport::engageEveryStage (fresh);
 
     for (int block = 0; block < 4; ++block)
     {
