@@ -1,8 +1,8 @@
 #include "engine/CorvaneProcessor.h"
 #include "engine/ChannelOps.h"
+#include "engine/StateDocument.h"
 #include "editor/CorvaneEditor.h"
 
-#include <cmath>
 #include <limits>
 
 namespace
@@ -28,20 +28,6 @@ struct ParameterIndexOrder
         return a < b ? -1 : (a > b ? 1 : 0);
     }
 };
-// A stored value that reads as NaN or infinity would pass the parameters'
-// range clamp unchanged and poison the chain; such an entry is dropped, so
-// the parameter falls back to its default like any parameter not named.
-void dropNonFiniteValues (juce::XmlElement& state)
-{
-    for (auto* child = state.getFirstChildElement(); child != nullptr;)
-    {
-        auto* next = child->getNextElement();
-        if (child->hasTagName ("PARAM") && child->hasAttribute ("value")
-            && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
-            state.removeChildElement (child, true);
-        child = next;
-    }
-}
 } // namespace
 
 CorvaneProcessor::CorvaneProcessor()
@@ -260,11 +246,11 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = StateDocument::read (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
-    dropNonFiniteValues (*xml);
+    StateDocument::dropNonFiniteValues (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
     // The files the state names are loaded again when they still exist.

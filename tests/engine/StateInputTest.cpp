@@ -81,6 +81,39 @@ TEST (StateInput, MalformedDocumentsRestoreIntoRange)
     }
 }
 
+TEST (StateInput, TextThatIsNotUtf8IsRefused)
+{
+    CorvaneProcessor source;
+    TestSupport::setParameter (source, ParamIDs::inputGain, 9.0f);
+    juce::MemoryBlock valid;
+    source.getStateInformation (valid);
+
+    struct Case { const char* what; size_t at; std::vector<unsigned char> bytes; };
+    const Case cases[] = {
+        { "a lead byte at the very end", valid.getSize() - 2, { 0xF0 } },
+        { "a run of 0xFF in an attribute", 60, { 0xFF, 0xFF, 0xFF, 0xFF } },
+        { "a stray continuation byte", 70, { 0x80 } },
+        { "an overlong slash", 70, { 0xC0, 0xAF } },
+    };
+    for (const auto& c : cases)
+    {
+        auto data = valid;
+        for (size_t i = 0; i < c.bytes.size(); ++i)
+            static_cast<unsigned char*> (data.getData())[c.at + i] = c.bytes[i];
+
+        CorvaneProcessor processor;
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 0.0f) << c.what;
+    }
+
+    // Text in other scripts is fine.
+    const auto accented = wrap (juce::String::fromUTF8 ("<Parameters namModel=\"/tmp/caf\xc3\xa9 \xe2\x99\xaa.nam\">"
+                                                        "<PARAM id=\"inputGain\" value=\"5\"/></Parameters>"));
+    CorvaneProcessor processor;
+    processor.setStateInformation (accented.getData(), static_cast<int> (accented.getSize()));
+    EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 5.0f);
+}
+
 TEST (StateInput, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
 {
     CorvaneProcessor processor;

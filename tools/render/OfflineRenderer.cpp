@@ -1,5 +1,7 @@
 #include "OfflineRenderer.h"
 
+#include "engine/StateDocument.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
@@ -136,7 +138,7 @@ bool OfflineRenderer::restoreState (const juce::File& stateFile)
     if (! stateFile.existsAsFile() || ! stateFile.loadFileAsData (data))
         ioError ("cannot read state file: " + stateFile.getFullPathName());
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));
+    const auto xml = StateDocument::read (data.getData(), static_cast<int> (data.getSize()));
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     return xml != nullptr && xml->hasTagName ("Parameters");
 }

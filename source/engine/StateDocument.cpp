@@ -1,0 +1,96 @@
+#include "engine/StateDocument.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace StateDocument
+{
+namespace
+{
+constexpr std::uint32_t magicXmlNumber = 0x21324356; // "VC2!"
+
+std::uint32_t littleEndian32 (const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t> (bytes[0]) | (static_cast<std::uint32_t> (bytes[1]) << 8)
+           | (static_cast<std::uint32_t> (bytes[2]) << 16) | (static_cast<std::uint32_t> (bytes[3]) << 24);
+}
+
+// Strict UTF-8: no stray continuation bytes, no sequence cut short, no
+// overlong forms, nothing beyond U+10FFFF.
+bool isValidUtf8 (const unsigned char* text, size_t length)
+{
+    for (size_t i = 0; i < length;)
+    {
+        const auto lead = text[i];
+        size_t extra = 0;
+        std::uint32_t minimum = 0;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) { extra = 1; minimum = 0x80; }
+        else if ((lead & 0xF0) == 0xE0) { extra = 2; minimum = 0x800; }
+        else if ((lead & 0xF8) == 0xF0) { extra = 3; minimum = 0x10000; }
+        else return false;
+
+        if (extra >= length - i)
+            return false;
+
+        std::uint32_t codePoint = lead & (0x3Fu >> extra);
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((text[i + k] & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (text[i + k] & 0x3Fu);
+        }
+        if (codePoint < minimum || codePoint > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return {};
+
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    if (littleEndian32 (bytes) != magicXmlNumber)
+        return {};
+
+    // As the framework reads it: the stated length, but never past the end.
+    const auto statedLength = static_cast<std::int32_t> (littleEndian32 (bytes + 4));
+    if (statedLength <= 0)
+        return {};
+    auto length = std::min (static_cast<size_t> (statedLength), static_cast<size_t> (sizeInBytes - 8));
+
+    // The text ends at its terminating zero, if there is one.
+    const auto* text = bytes + 8;
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == 0)
+        {
+            length = i;
+            break;
+        }
+
+    if (! isValidUtf8 (text, length))
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length)));
+}
+
+void dropNonFiniteValues (juce::XmlElement& state)
+{
+    for (auto* child = state.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasTagName ("PARAM") && child->hasAttribute ("value")
+            && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
+            state.removeChildElement (child, true);
+        child = next;
+    }
+}
+} // namespace StateDocument

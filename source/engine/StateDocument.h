@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Reading a saved state (or a preset file, which shares the format): the
+// framework's binary XML wrapper, "VC2!", a 32-bit length and UTF-8 text.
+// States come from outside (hosts, files), so they are checked first.
+namespace StateDocument
+{
+// The XML in the blob, or nothing when the blob is not in the format or
+// its text is not valid UTF-8 (the framework's XML parser reads past the
+// end of a broken multi-byte sequence).
+std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
+
+// A stored value that reads as NaN or infinity would pass the parameters'
+// range clamp unchanged and poison the chain; such PARAM entries are
+// dropped, so those parameters fall back to their defaults like any
+// parameter not named.
+void dropNonFiniteValues (juce::XmlElement& state);
+} // namespace StateDocument
