@@ -87,7 +87,7 @@ void dropNonFiniteValues (juce::XmlElement& state)
     for (auto* child = state.getFirstChildElement(); child != nullptr;)
     {
         auto* next = child->getNextElement();
-        if (child->hasTagName ("PARAM") && child->hasAttribute ("value")
+        if (child->hasAttribute ("value")
             && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
             state.removeChildElement (child, true);
         child = next;

@@ -15,8 +15,9 @@ namespace StateDocument
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 
 // A stored value that reads as NaN or infinity would pass the parameters'
-// range clamp unchanged and poison the chain; such PARAM entries are
-// dropped, so those parameters fall back to their defaults like any
+// range clamp unchanged and poison the chain; such entries are dropped
+// (whatever their tag: the framework finds a parameter's entry by its id
+// alone), so those parameters fall back to their defaults like any
 // parameter not named.
 void dropNonFiniteValues (juce::XmlElement& state);
 } // namespace StateDocument

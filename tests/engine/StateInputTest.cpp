@@ -63,7 +63,8 @@ TEST (StateInput, MalformedDocumentsRestoreIntoRange)
         { "not numbers", R"(<Parameters><PARAM id="inputGain" value="loud"/><PARAM id="body" value=""/>)"
                          R"(<PARAM id="air"/><PARAM value="3"/></Parameters>)" },
         { "not finite", R"(<Parameters><PARAM id="inputGain" value="nan"/><PARAM id="outputGain" value="inf"/>)"
-                        R"(<PARAM id="body" value="-inf"/><PARAM id="eq_1k" value="NaN"/><PARAM id="capo" value="1e400"/></Parameters>)" },
+                        R"(<PARAM id="body" value="-inf"/><PARAM id="eq_1k" value="NaN"/><PARAM id="capo" value="1e400"/>)"
+                        R"(<PASAM id="air" value="nan"/></Parameters>)" },
         { "huge attributes", "<Parameters namModel=\"" + hugeText + "\" irFile=\"/" + hugeText + "\"><PARAM id=\"" + hugeText
                                  + "\" value=\"" + hugeText + "\"/></Parameters>" },
         { "paths that are no files", R"(<Parameters namModel="/dev/null" irFile="/"><PARAM id="body" value="0.2"/></Parameters>)" },
