@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace StateDocument
 {
@@ -50,6 +51,22 @@ bool isValidUtf8 (const unsigned char* text, size_t length)
     }
     return true;
 }
+// The framework's XML parser loops for ever on a processing instruction
+// followed by text inside an element. States and presets never hold one
+// beyond the leading XML declaration, so a text that does is refused.
+bool hasProcessingInstructionAfterDeclaration (std::string_view text)
+{
+    const auto start = text.find_first_not_of (" \t\r\n");
+    auto rest = text;
+    if (start != std::string_view::npos && text.substr (start, 5) == "<?xml")
+    {
+        const auto end = text.find ("?>", start);
+        if (end == std::string_view::npos)
+            return true;
+        rest = text.substr (end + 2);
+    }
+    return rest.find ("<?") != std::string_view::npos;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
@@ -76,7 +93,8 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
             break;
         }
 
-    if (! isValidUtf8 (text, length))
+    if (! isValidUtf8 (text, length)
+        || hasProcessingInstructionAfterDeclaration ({ reinterpret_cast<const char*> (text), length }))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length)));

@@ -9,9 +9,10 @@
 // States come from outside (hosts, files), so they are checked first.
 namespace StateDocument
 {
-// The XML in the blob, or nothing when the blob is not in the format or
-// its text is not valid UTF-8 (the framework's XML parser reads past the
-// end of a broken multi-byte sequence).
+// The XML in the blob, or nothing when the blob is not in the format, its
+// text is not valid UTF-8 (the framework's XML parser reads past the end of
+// a broken multi-byte sequence), or it holds a processing instruction after
+// the XML declaration (on which that parser can loop for ever).
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 
 // A stored value that reads as NaN or infinity would pass the parameters'

@@ -8,13 +8,16 @@
 
 namespace
 {
+// The text as a state blob, exactly as given (not parsed on the way): the
+// framework's wrapper, "VC2!", the text's length, the text and a zero.
 juce::MemoryBlock wrap (const juce::String& xmlText)
 {
-    juce::MemoryBlock block;
-    const auto xml = juce::parseXML (xmlText);
-    if (xml != nullptr)
-        juce::AudioProcessor::copyXmlToBinary (*xml, block);
-    return block;
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    const auto bytes = static_cast<int> (xmlText.getNumBytesAsUTF8());
+    out.writeInt (bytes);
+    out.write (xmlText.toRawUTF8(), static_cast<size_t> (bytes) + 1);
+    return out.getMemoryBlock();
 }
 
 // After any restore every parameter must hold a finite value inside its
@@ -105,6 +108,17 @@ TEST (StateInput, TextThatIsNotUtf8IsRefused)
         CorvaneProcessor processor;
         processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
         EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 0.0f) << c.what;
+    }
+
+    // A processing instruction followed by text sends the framework's parser
+    // into an endless loop; such a document is refused, the declaration is not.
+    for (const auto* xml : { "<Parameters><?note x?>text<PARAM id=\"inputGain\" value=\"5\"/></Parameters>",
+                             "<?xml version=\"1.0\"?><Parameters><?x?>t</Parameters>" })
+    {
+        const auto data = wrap (xml);
+        CorvaneProcessor processor;
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 0.0f) << xml;
     }
 
     // Text in other scripts is fine.
