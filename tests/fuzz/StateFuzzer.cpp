@@ -5,13 +5,15 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
-#include <memory>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     // The processor may write its first-run files: keep them out of the real home.
     static const TemporaryHome home;
-    static const juce::ScopedJuceInitialiser_GUI juce;
+    // Initialised for the life of the process and never shut down: a static
+    // initialiser object would be destroyed after the framework's own
+    // statics at exit.
+    juce::initialiseJuce_GUI();
     std::cerr.rdbuf (nullptr); // the loaders explain refusals on stderr
     return 0;
 }
