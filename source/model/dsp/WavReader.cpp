@@ -17,6 +17,12 @@ constexpr std::uint16_t formatALaw = 6;
 constexpr std::uint16_t formatMuLaw = 7;
 constexpr std::uint16_t formatExtensible = 0xFFFE;
 
+std::uint32_t littleEndian32 (const unsigned char* b)
+{
+    return static_cast<std::uint32_t> (b[0]) | (static_cast<std::uint32_t> (b[1]) << 8)
+           | (static_cast<std::uint32_t> (b[2]) << 16) | (static_cast<std::uint32_t> (b[3]) << 24);
+}
+
 void report (const std::string& text)
 {
     std::cerr << text << std::endl;
@@ -323,7 +329,7 @@ private:
     {
         if (effective == formatFloat)
         {
-            const auto word = static_cast<std::uint32_t> (b[0] | (b[1] << 8) | (b[2] << 16)) | (static_cast<std::uint32_t> (b[3]) << 24);
+            const auto word = littleEndian32 (b);
             float value;
             std::memcpy (&value, &word, sizeof value);
             return value;
@@ -337,8 +343,7 @@ private:
                 value -= 1 << 24;
             return static_cast<float> (value) * (1.0f / 8388608.0f);
         }
-        const auto word = static_cast<std::uint32_t> (b[0] | (b[1] << 8) | (b[2] << 16)) | (static_cast<std::uint32_t> (b[3]) << 24);
-        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (word)) / 2147483648.0);
+        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (littleEndian32 (b))) / 2147483648.0);
     }
 
     ChunkReader reader;
