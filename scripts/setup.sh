@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs everything a fresh Debian 12 machine needs to build, run and test Tambrel.
 # Safe to run again: apt-get skips what is already installed. Extra packages
-# (for example the fuzzing compiler) may be named as arguments.
+# (for example the fuzzing compiler) may be named as arguments. Then installs
+# the embedded fonts from npm (pinned in resources/fonts/package-lock.json).
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
@@ -22,17 +24,26 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+# npm comes with some Node.js installations; otherwise Debian's.
+command -v npm >/dev/null || missing+=(npm)
+
 if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: all packages present"
-    exit 0
+else
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
+        sudo_cmd=(sudo)
+    fi
+
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -q
+    "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
-    sudo_cmd=(sudo)
+# The fonts: reinstalled when the lock file changed since the last install.
+fonts=resources/fonts
+if ! cmp -s "$fonts/package-lock.json" "$fonts/node_modules/.tambrel-installed-lock" 2>/dev/null; then
+    (cd "$fonts" && npm ci --ignore-scripts --no-audit --no-fund)
+    cp "$fonts/package-lock.json" "$fonts/node_modules/.tambrel-installed-lock"
 fi
-
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -2,6 +2,7 @@
 #include "engine/ChannelOps.h"
 #include "engine/StateDocument.h"
 #include "editor/CorvaneEditor.h"
+#include "model/resources/BuiltInFiles.h"
 
 #include <limits>
 
@@ -36,6 +37,12 @@ CorvaneProcessor::CorvaneProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
+    // The built-in model and impulse response are rewritten at every start
+    // and loaded from there; the model's architecture has no reader here, so
+    // only the response ends up waiting (and is heard only after a model).
+    const auto folder = BuiltInFiles::programFolder();
+    loadModel (BuiltInFiles::writeModel (folder).getFullPathName());
+    loadImpulseResponse (BuiltInFiles::writeImpulseResponse (folder).getFullPathName());
 }
 
 CorvaneProcessor::~CorvaneProcessor()

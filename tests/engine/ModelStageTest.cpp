@@ -29,8 +29,7 @@ protected:
     juce::String unitImpulseFile (const char* name, std::int32_t sampleRate)
     {
         const auto file = scratch.file (name);
-        ModelTestFiles::writeFile (file.getFullPathName().toStdString(),
-                                   WavBytes().format (3, 1, sampleRate, 32).data (ModelTestFiles::leFloat (1.0f)).bytes());
+        ModelTestFiles::writeFile (file.getFullPathName().toStdString(), ModelTestFiles::unitImpulseWav (sampleRate));
         return file.getFullPathName();
     }
 
@@ -146,22 +145,27 @@ TEST (ModelInTheProcessor, StateNamesTheFilesAndReloadsThem)
     TestSupport::ScratchFolder scratch;
     const auto modelPath = scratch.file ("tap.nam").getFullPathName();
     ModelTestFiles::writeFile (modelPath.toStdString(), linearModel ({ 0.1f }, 1, false));
+    const auto irPath = scratch.file ("unit.wav").getFullPathName();
+    ModelTestFiles::writeFile (irPath.toStdString(), ModelTestFiles::unitImpulseWav());
 
+    // Every processor starts with the built-in response; this one gets a unit response instead.
     CorvaneProcessor original;
     ASSERT_TRUE (original.loadModel (modelPath));
+    ASSERT_TRUE (original.loadImpulseResponse (irPath));
     juce::MemoryBlock state;
     original.getStateInformation (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("namModel"), modelPath);
-    EXPECT_EQ (xml->getStringAttribute ("irFile"), "");
+    EXPECT_EQ (xml->getStringAttribute ("irFile"), irPath);
 
     CorvaneProcessor restored;
     restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (restored.getModelPath(), modelPath);
+    EXPECT_EQ (restored.getIrPath(), irPath);
 
-    // Played in the chain: the single tap 0.1 with x10 in and x3 out
-    // makes the chain three times louder than without the model.
+    // Played in the chain: the single tap 0.1 with x10 in and x3 out, then
+    // the unit response at -18 dB.
     const auto levelWith = [] (CorvaneProcessor& processor)
     {
         TestSupport::prepare (processor, 1, 2);
@@ -172,7 +176,7 @@ TEST (ModelInTheProcessor, StateNamesTheFilesAndReloadsThem)
         return TestSupport::rms (block.getReadPointer (0, 256), 256);
     };
     CorvaneProcessor plain;
-    EXPECT_NEAR (levelWith (restored) / levelWith (plain), 3.0, 0.01);
+    EXPECT_NEAR (levelWith (restored) / levelWith (plain), 3.0 * std::pow (10.0, -0.9), 0.005);
 }
 
 // Loads on one thread while another plays blocks; built with

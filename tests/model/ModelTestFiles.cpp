@@ -86,4 +86,9 @@ std::string WavBytes::bytes (const std::string& riffId, const std::string& formT
 {
     return riffId + le32 (static_cast<std::uint32_t> (4 + chunks.size())) + formType + chunks;
 }
+
+std::string unitImpulseWav (std::int32_t sampleRate)
+{
+    return WavBytes().format (3, 1, sampleRate, 32).data (leFloat (1.0f)).bytes();
+}
 } // namespace ModelTestFiles

@@ -39,4 +39,7 @@ std::string le16 (std::uint16_t value);
 std::string le24 (std::int32_t value);
 std::string le32 (std::uint32_t value);
 std::string leFloat (float value);
+
+// A one-sample impulse response of 1.0: mono 32-bit float at the rate.
+std::string unitImpulseWav (std::int32_t sampleRate = 48000);
 } // namespace ModelTestFiles

@@ -246,8 +246,7 @@ TEST_F (RenderTool, ModelAndImpulseResponseShapeTheChain)
     // A quiet tone, so that the soft clip at the end stays linear.
     TestSupport::writeWav (scratch.file ("quiet.wav"), TestSupport::sine (1, 9600, 300.0f, 0.002f), 48000.0);
     ModelTestFiles::writeFile (path ("tap.nam").toStdString(), ModelTestFiles::linearModel ({ 0.1f }, 1, false));
-    ModelTestFiles::writeFile (path ("one.wav").toStdString(), ModelTestFiles::WavBytes().format (3, 1, 48000, 32)
-                                                                   .data (ModelTestFiles::leFloat (1.0f)).bytes());
+    ModelTestFiles::writeFile (path ("one.wav").toStdString(), ModelTestFiles::unitImpulseWav());
 
     const auto render = [&] (juce::StringArray extra, const char* output)
     {
@@ -260,12 +259,14 @@ TEST_F (RenderTool, ModelAndImpulseResponseShapeTheChain)
         return TestSupport::readWav (scratch.file (output)).audio;
     };
     const auto plain = render ({}, "plain.wav");
-    const auto model = render ({ "--model", path ("tap.nam") }, "model.wav");
-    const auto both = render ({ "--model", path ("tap.nam"), "--ir", path ("one.wav") }, "both.wav");
+    const auto builtInResponse = render ({ "--model", path ("tap.nam") }, "model.wav");
+    const auto unitResponse = render ({ "--model", path ("tap.nam"), "--ir", path ("one.wav") }, "both.wav");
 
+    // The tap model gives x10 x 0.1 x3 = x3; a unit response then -18 dB.
     const auto level = [] (const juce::AudioBuffer<float>& audio) { return TestSupport::rms (audio.getReadPointer (0, 4800), 4800); };
-    EXPECT_NEAR (level (model) / level (plain), 3.0, 0.01);
-    EXPECT_NEAR (level (both) / level (model), std::pow (10.0, -0.9), 0.001);
+    EXPECT_NEAR (level (unitResponse) / level (plain), 3.0 * std::pow (10.0, -0.9), 0.003);
+    // Without --ir the built-in body response, loaded at start, follows the model.
+    EXPECT_GT (std::abs (level (builtInResponse) / level (unitResponse) - 1.0), 0.05);
 }
 
 TEST_F (RenderTool, RefusedModelStopsTheRenderWithTheLoadersReason)
