@@ -212,6 +212,4 @@ def render(path):
     rgb, alpha = S.as_float(image)
     shadow = S.drop_shadow(np.clip(inside + 0.5, 0, 1), 9.0, 7.0, 0.7)
     rgb, alpha = S.over(np.zeros_like(rgb), shadow, rgb, alpha)
-    image = S.to_image(rgb, alpha)
-    S.save(image, path)
-    return image
+    return S.write(rgb, alpha, path)

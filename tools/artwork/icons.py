@@ -16,15 +16,6 @@ def _mask(image):
     return np.asarray(image, dtype=np.float32) / 255.0
 
 
-def _save(rgb, alpha, ss, path, shadow=None):
-    rgb, alpha = S.downsample(rgb, alpha, ss)
-    if shadow:
-        rgb, alpha = S.over(np.zeros_like(rgb), S.drop_shadow(alpha, *shadow), rgb, alpha)
-    image = S.to_image(rgb, alpha)
-    S.save(image, path)
-    return image
-
-
 # ------------------------------------------------------------------ gear
 GEAR_SIZE = 204
 GEAR_TEETH = 8
@@ -48,7 +39,7 @@ def settings_icon(path):
     dif = S.diffuse(n)[..., None]
     albedo = P.CREAM + (P.GOLD - P.CREAM) * S.smoothstep(20.0, 90.0, r)[..., None]
     rgb = albedo * dif * (1.0 - 0.35 * groove)[..., None] + S.specular(n, 40)[..., None] * 0.35
-    return _save(rgb, body, ss, path, shadow=(3.0, 2.5, 0.55))
+    return S.finish(rgb, body, ss, path, [(3.0, 2.5, 0.55)])
 
 
 # ------------------------------------------------------------------ logo
@@ -79,7 +70,7 @@ def logo_icon(path):
         + S.specular(n, 60)[..., None] * 0.35
     enamel = P.RED * 0.9 * S.diffuse(n)[..., None] + S.specular(n, 80)[..., None] * 0.25
     rgb = enamel * (1.0 - gold[..., None]) + metal * gold[..., None]
-    return _save(rgb, disc, ss, path, shadow=(3.0, 3.0, 0.55))
+    return S.finish(rgb, disc, ss, path, [(3.0, 3.0, 0.55)])
 
 
 # ------------------------------------------------------------ tuning fork
@@ -110,7 +101,7 @@ def tuning_fork(path):
     n = S.emboss(mask, ss, 10.0, 5.0)
     shade = 0.9 + 0.1 * np.clip(S.diffuse(n), 0.0, 1.1)
     rgb = P.FORK_WHITE * shade[..., None]
-    return _save(rgb, mask, ss, path)
+    return S.finish(rgb, mask, ss, path)
 
 
 # -------------------------------------------------------------------- bin
@@ -134,7 +125,7 @@ def bin_icon(path):
         rect(sx - 4.5, 84, sx + 4.5, 146, 4.5, fill=0)
     mask = _mask(image)
     rgb = np.broadcast_to(P.CREAM, mask.shape + (3,)).astype(np.float32)
-    return _save(rgb, mask, ss, path)
+    return S.finish(rgb, mask, ss, path)
 
 
 # ------------------------------------------------------------------- SVGs

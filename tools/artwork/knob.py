@@ -106,6 +106,4 @@ def render(path):
         c, a = renderer.frame(frame_angle(i))
         rgb[i * FRAME:(i + 1) * FRAME] = c
         alpha[i * FRAME:(i + 1) * FRAME] = a
-    image = S.to_image(rgb, alpha)
-    S.save(image, path)
-    return image
+    return S.write(rgb, alpha, path)

@@ -142,6 +142,23 @@ def save(image, path):
     image.save(path, format="PNG", optimize=True)
 
 
+def write(rgb, alpha, path):
+    """Convert to an 8-bit image, save it and return it."""
+    image = to_image(rgb, alpha)
+    save(image, path)
+    return image
+
+
+def finish(rgb, alpha, ss, path, shadows=()):
+    """Reduce a supersampled sprite, lay it on its own drop shadows (the
+    strongest of them at each pixel), save it and return the image."""
+    rgb, alpha = downsample(rgb, alpha, ss)
+    if shadows:
+        cast = np.maximum.reduce([drop_shadow(alpha, *shadow) for shadow in shadows])
+        rgb, alpha = over(np.zeros_like(rgb), cast, rgb, alpha)
+    return write(rgb, alpha, path)
+
+
 def as_float(image):
     """PIL RGBA image -> (rgb floats, alpha floats)."""
     a = np.asarray(image.convert("RGBA"), dtype=np.float32) / 255.0

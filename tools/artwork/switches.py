@@ -25,14 +25,9 @@ def _cast(alpha_ss, ss, distance, blur, opacity):
     return S.drop_shadow(alpha_ss, distance * ss, blur * ss, opacity)
 
 
-def _finish(rgb, alpha, ss, path, shadow=(4.0, 3.5, 0.6)):
-    rgb, alpha = S.downsample(rgb, alpha, ss)
-    distance, blur, opacity = shadow
-    cast = np.maximum(S.drop_shadow(alpha, distance, blur, opacity), S.drop_shadow(alpha, 1.0, 1.0, 0.5))
-    rgb, alpha = S.over(np.zeros_like(rgb), cast, rgb, alpha)
-    image = S.to_image(rgb, alpha)
-    S.save(image, path)
-    return image
+def _finish(rgb, alpha, ss, path, shadow):
+    """A hardware part casts its soft shadow plus a tight contact shadow."""
+    return S.finish(rgb, alpha, ss, path, [shadow, (1.0, 1.0, 0.5)])
 
 
 # ---------------------------------------------------------------- footswitch
@@ -150,9 +145,7 @@ def led(path, lit):
         pre = rgb * alpha[..., None] + add
         alpha = np.clip(alpha + halo * (1.0 - alpha), 0.0, 1.0)
         rgb = pre / np.maximum(alpha, 1e-6)[..., None]
-    image = S.to_image(rgb, alpha)
-    S.save(image, path)
-    return image
+    return S.write(rgb, alpha, path)
 
 
 # --------------------------------------------------------------------- toggle
