@@ -171,4 +171,25 @@ WavContents readWav (const juce::File& file)
     reader->read (&contents.audio, 0, contents.audio.getNumSamples(), 0, true, true);
     return contents;
 }
+
+ToolResult runTool (const juce::String& program, const juce::StringArray& arguments)
+{
+    juce::StringArray command { program };
+    command.addArray (arguments);
+
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+
+    ToolResult result;
+    // Debug builds of the framework print its version banner at start-up.
+    juce::StringArray lines;
+    for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
+        if (! line.startsWith ("JUCE v"))
+            lines.add (line);
+    result.output = lines.joinIntoString ("\n");
+    process.waitForProcessToFinish (60000);
+    result.exitCode = static_cast<int> (process.getExitCode());
+    return result;
+}
 } // namespace TestSupport

@@ -73,4 +73,14 @@ struct WavContents
     bool usesFloatingPointData = false;
 };
 WavContents readWav (const juce::File& file);
+
+// Runs one of the project's programs and collects its exit code and output
+// (standard output and error; the framework's debug banner left out). The
+// program inherits the test's temporary home.
+struct ToolResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+ToolResult runTool (const juce::String& program, const juce::StringArray& arguments);
 } // namespace TestSupport

@@ -1,37 +1,437 @@
 #include "editor/CorvaneEditor.h"
+
+#include "editor/StandaloneHost.h"
 #include "engine/CorvaneProcessor.h"
+#include "engine/ParamIDs.h"
+#include "ui/EmbeddedFonts.h"
+#include "ui/PictureScaler.h"
+
+#include <BinaryData.h>
 
 namespace
 {
-constexpr int defaultWidth = 1600;
-constexpr int defaultHeight = 900;
+constexpr int defaultWidth = 1600, defaultHeight = 900;
+constexpr int minimumWidth = 800, minimumHeight = 500;
+constexpr float fallbackStageAspect = 0.6666667f;
+
 const juce::Colour cream { 0xFFF2F0D5 };
-const juce::Colour darkBrown { 0xFF340A0D };
-const juce::Colour gold { 0xFFD9B88F };
+const juce::Colour red { 0xFF541017 };
+const juce::Colour darkRed { 0xFF2D070B };
+const juce::Colour copper { 0xFFA66B37 };
+const juce::Colour transparent { 0x00000000 };
+
+// The twelve parameters the equaliser switch puts aside and brings back.
+const char* const eqParameterIds[] = { ParamIDs::eq31, ParamIDs::eq62, ParamIDs::eq125, ParamIDs::eq250,
+                                       ParamIDs::eq500, ParamIDs::eq1k, ParamIDs::eq2k, ParamIDs::eq4k,
+                                       ParamIDs::eq8k, ParamIDs::eq16k, ParamIDs::eqVol, ParamIDs::eqGain };
+
+juce::Image embeddedImage (const void* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+void setImages (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down, float normalOpacity,
+                float overOpacity, float downOpacity)
+{
+    button.setImages (false, true, true, normal, normalOpacity, transparent, normal, overOpacity, transparent, down,
+                      downOpacity, transparent);
+}
+
+// The header band's and the footer band's thin copper edge, fading in from the left.
+void fillEdgeLine (juce::Graphics& g, float y, float width, juce::Colour colour)
+{
+    if (width <= 0.0f)
+        return;
+    g.setGradientFill (juce::ColourGradient (transparent, 0.0f, 0.0f, colour, width / 2.0f, 0.0f, true));
+    g.fillRect (juce::Rectangle<float> (0.0f, y, width, 1.0f));
+}
+
+void paintBrand (juce::Graphics& g, int width, int headerHeight)
+{
+    const juce::String brand ("Halden FX");
+    const auto height = juce::jlimit (18.0f, 48.0f, 0.78f * static_cast<float> (headerHeight));
+    const auto typeface = EmbeddedFonts::bricolageSemiBold();
+    const auto font = typeface != nullptr ? juce::Font (typeface).withHeight (height) : juce::Font (height, juce::Font::bold);
+    g.setFont (font);
+
+    const auto textWidth = font.getStringWidthFloat (brand);
+    const auto boxHeight = 1.25f * height;
+    const auto x0 = (static_cast<float> (width) - textWidth) * 0.5f;
+    const auto y0 = (static_cast<float> (headerHeight) - boxHeight) * 0.5f;
+
+    // A copper glow: the widest, faintest copy first.
+    for (int n = 4; n >= 1; --n)
+    {
+        const auto spreadX = 2.8f * static_cast<float> (n), spreadY = 0.55f * spreadX;
+        g.setColour (copper.withAlpha (static_cast<juce::uint8> (juce::roundToInt (255.0f * 0.035f * static_cast<float> (n)))));
+        g.drawText (brand, juce::Rectangle<float> (x0 - spreadX, y0 - spreadY, juce::jmax (0.0f, textWidth + 2.0f * spreadX),
+                                                   juce::jmax (0.0f, boxHeight + 2.0f * spreadY)),
+                    juce::Justification::centred, true);
+    }
+
+    const juce::Rectangle<float> box (x0, y0, textWidth, boxHeight);
+    g.setColour (cream);
+    g.drawText (brand, box, juce::Justification::centred, true);
+
+    // A white sheen over the upper 42 % of the letters.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (juce::roundToInt (x0), juce::roundToInt (y0), juce::roundToInt (textWidth),
+                        juce::roundToInt (juce::jmax (0.0f, 0.42f * boxHeight)));
+    g.setColour (juce::Colour (0x42FFFFFF));
+    g.drawText (brand, box, juce::Justification::centred, true);
+}
+
+void paintHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds, bool on)
+{
+    const auto b = buttonBounds.toFloat();
+    const juce::Rectangle<float> halo (b.getX() - 3.0f, b.getY() - 3.0f, juce::jmax (0.0f, b.getWidth() + 6.0f),
+                                       juce::jmax (0.0f, b.getHeight() + 6.0f));
+    g.setColour (juce::Colour (on ? 0x24FFFFFF : 0x14FFFFFF));
+    g.fillRoundedRectangle (halo, 6.0f);
+    if (on)
+    {
+        g.setColour (juce::Colour (0x4CA66B37));
+        g.drawRoundedRectangle (halo.getX() + 0.5f, halo.getY() + 0.5f, juce::jmax (0.0f, halo.getWidth() - 1.0f),
+                                juce::jmax (0.0f, halo.getHeight() - 1.0f), 6.0f, 1.5f);
+    }
+}
 } // namespace
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
-    : AudioProcessorEditor (processorToEdit)
+    : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit)
 {
+    stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
+    backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
+    piezoOffImage = embeddedImage (BinaryData::_001_png, BinaryData::_001_pngSize);
+    piezoOnImage = embeddedImage (BinaryData::_002_png, BinaryData::_002_pngSize);
+    pedalUpImage = embeddedImage (BinaryData::_001_png2, BinaryData::_001_png2Size);
+    pedalDownImage = embeddedImage (BinaryData::_002_png2, BinaryData::_002_png2Size);
+    knobStripImage = embeddedImage (BinaryData::knob_green_filmstrip_png, BinaryData::knob_green_filmstrip_pngSize);
+    ledOffImage = embeddedImage (BinaryData::_001_png3, BinaryData::_001_png3Size);
+    ledOnImage = embeddedImage (BinaryData::_002_png3, BinaryData::_002_png3Size);
+    filmstripKnobLnf.setFilmstrip (knobStripImage);
+
+    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob })
+        setUpStageKnob (*knob);
+    inputGainAttachment = attachSlider (inputGainKnob, ParamIDs::inputGain);
+    outputGainAttachment = attachSlider (outputGainKnob, ParamIDs::outputGain);
+    attackAttachment = attachSlider (attackKnob, ParamIDs::attack);
+    bodyAttachment = attachSlider (bodyKnob, ParamIDs::body);
+    airAttachment = attachSlider (airKnob, ParamIDs::air);
+    brillianceAttachment = attachSlider (brillianceKnob, ParamIDs::brilliance);
+
+    const std::pair<juce::Label*, const char*> stageCaptions[] = {
+        { &inputGainLabel, "INPUT" }, { &outputGainLabel, "OUTPUT" }, { &attackLabel, "ATTACK" },
+        { &bodyLabel, "BODY" },       { &airLabel, "AIR" },           { &brillianceLabel, "BRILLIANCE" },
+        { &piezoMicLabel, "PIEZO / MIC" }, { &acousticLabel, "ACOUSTIC" }, { &reverbLabel, "REVERB" },
+    };
+    for (const auto& [label, text] : stageCaptions)
+    {
+        setUpCaption (*label);
+        label->setText (text, juce::dontSendNotification);
+        label->setJustificationType (juce::Justification::centred);
+        addAndMakeVisible (*label);
+    }
+
+    setImages (piezoMicButton, piezoOffImage, piezoOnImage, 1.0f, 1.0f, 1.0f);
+    piezoMicButton.setClickingTogglesState (true);
+    addAndMakeVisible (piezoMicButton);
+    piezoMicAttachment = attachButton (piezoMicButton, ParamIDs::piezoMic);
+
+    acousticSwitch = std::make_unique<FootswitchButton> ("Acoustic", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);
+    addAndMakeVisible (*acousticSwitch);
+    acousticAttachment = attachButton (*acousticSwitch, ParamIDs::bypass);
+    reverbSwitch = std::make_unique<FootswitchButton> ("Reverb", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);
+    addAndMakeVisible (*reverbSwitch);
+    reverbAttachment = attachButton (*reverbSwitch, ParamIDs::reverbOn);
+
+    setUpFooterKnob (transposeKnob, transposeLabel, "TRANSPOSE", transposeAttachment, ParamIDs::capo, -12.0, 12.0, 1.0, 0, {}, 400);
+    transposeKnob.setScrollWheelEnabled (false);
+    // After the attachment, which installs the parameter's own text.
+    transposeKnob.textFromValueFunction = transposeText;
+    transposeKnob.updateText();
+    setUpFooterKnob (gateKnob, gateLabel, "GATE", gateAttachment, ParamIDs::gateThresh, -100.0, 0.0, 0.1, 1, " dB", 100);
+    setUpFooterKnob (compKnob, compLabel, "COMP", compAttachment, ParamIDs::compAmount, 0.0, 100.0, 0.1, 1, " %", 150);
+    setUpFooterKnob (doublerKnob, doublerLabel, "DOUBLER", doublerAttachment, ParamIDs::doublerSpread, 0.0, 100.0, 0.1, 1, " %", 150);
+    setUpFooterKnob (globalInKnob, globalInLabel, "INPUT", globalInAttachment, ParamIDs::globalIn, -24.0, 24.0, 0.1, 1, " dB", 200);
+    setUpFooterKnob (globalOutKnob, globalOutLabel, "OUTPUT", globalOutAttachment, ParamIDs::globalOut, -24.0, 24.0, 0.1, 1, " dB", 200);
+
+    const auto logo = embeddedImage (BinaryData::logo_icon_png, BinaryData::logo_icon_pngSize);
+    setImages (presetsButton, logo, logo, 1.0f, 0.85f, 0.7f);
+    addAndMakeVisible (presetsButton);
+    presetNameLabel.setText (currentPresetName, juce::dontSendNotification);
+    presetNameLabel.setFont (juce::Font (14.0f, juce::Font::bold));
+    presetNameLabel.setColour (juce::Label::textColourId, cream);
+    presetNameLabel.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (presetNameLabel);
+
+    const auto gear = embeddedImage (BinaryData::settings_icon_png, BinaryData::settings_icon_pngSize);
+    setImages (settingsButton, gear, gear, 1.0f, 0.85f, 0.6f);
+    addAndMakeVisible (settingsButton);
+
+    StandaloneHost::unmuteInputIfFeedbackFlagged();
+
+    tunerImage = embeddedImage (BinaryData::diapason_white_png, BinaryData::diapason_white_pngSize);
+    setTunerButtonLook (false);
+    tunerButton.setComponentID ("tuner");
+    tunerButton.setClickingTogglesState (true);
+    tunerButton.onClick = [this] { toggleTuner(); };
+    addAndMakeVisible (tunerButton);
+
+    eqButton.setClickingTogglesState (true);
+    eqButton.setToggleState (true, juce::dontSendNotification);
+    eqButton.setColour (juce::TextButton::buttonColourId, transparent);
+    eqButton.setColour (juce::TextButton::buttonOnColourId, transparent);
+    eqButton.setColour (juce::TextButton::textColourOffId, juce::Colour (0x99F2F0D5));
+    eqButton.setColour (juce::TextButton::textColourOnId, cream);
+    eqButton.setColour (juce::ComboBox::outlineColourId, transparent);
+    // The button draws neither fill nor outline, so its corners never show;
+    // marking its edges connected only narrows the framework's text indents,
+    // so "EQ" still fits (instead of "...") when the window is small.
+    eqButton.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    eqButton.onClick = [this] { toggleEq(); };
+    addAndMakeVisible (eqButton);
+
     setSize (defaultWidth, defaultHeight);
+    setResizable (true, false);
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setMinimumSize (minimumWidth, minimumHeight);
 }
 
-CorvaneEditor::~CorvaneEditor() = default;
+CorvaneEditor::~CorvaneEditor()
+{
+    // Attachments before the controls they bind, in a fixed order.
+    for (auto* attachment : { &inputGainAttachment, &outputGainAttachment, &attackAttachment, &bodyAttachment,
+                              &airAttachment, &brillianceAttachment })
+        attachment->reset();
+    for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment })
+        attachment->reset();
+    for (auto* attachment : { &transposeAttachment, &gateAttachment, &compAttachment, &doublerAttachment,
+                              &globalInAttachment, &globalOutAttachment })
+        attachment->reset();
+
+    tunerButton.onClick = nullptr;
+    eqButton.onClick = nullptr;
+
+    // No knob may point at a look-and-feel member once those are gone.
+    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob,
+                        &transposeKnob, &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob })
+        knob->setLookAndFeel (nullptr);
+}
+
+juce::String CorvaneEditor::transposeText (double semitones)
+{
+    const auto n = static_cast<int> (semitones);   // truncated towards zero
+    return (n > 0 ? "+" + juce::String (n) : juce::String (n)) + " st";
+}
+
+void CorvaneEditor::setUpCaption (juce::Label& caption)
+{
+    // Captions use their whole box and narrow their letters rather than end
+    // in "..." when a small window leaves them little room ("BRILLIANCE").
+    caption.setBorderSize ({ 1, 0, 1, 0 });
+    caption.setMinimumHorizontalScale (0.5f);
+}
+
+void CorvaneEditor::setUpStageKnob (juce::Slider& knob)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    knob.setLookAndFeel (&filmstripKnobLnf);
+    addAndMakeVisible (knob);
+}
+
+void CorvaneEditor::setUpFooterKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text,
+                                     std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
+                                     double minimum, double maximum, double interval, int decimals,
+                                     const juce::String& suffix, int dragSensitivity)
+{
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 16);
+    knob.setLookAndFeel (&premiumKnobLnf);
+    knob.setColour (juce::Slider::textBoxTextColourId, cream);
+    knob.setColour (juce::Slider::textBoxBackgroundColourId, transparent);
+    knob.setColour (juce::Slider::textBoxOutlineColourId, transparent);
+    knob.setRange (minimum, maximum, interval);
+    knob.setNumDecimalPlacesToDisplay (decimals);
+    knob.setTextValueSuffix (suffix);
+    knob.setMouseDragSensitivity (dragSensitivity);
+    addAndMakeVisible (knob);
+    attachment = attachSlider (knob, parameterId);
+
+    setUpCaption (caption);
+    caption.setText (text, juce::dontSendNotification);
+    caption.setJustificationType (juce::Justification::centred);
+    caption.setColour (juce::Label::textColourId, cream);
+    addAndMakeVisible (caption);
+}
+
+std::unique_ptr<CorvaneEditor::SliderAttachment> CorvaneEditor::attachSlider (juce::Slider& slider, const char* parameterId)
+{
+    slider.setComponentID (parameterId);
+    auto* parameter = audioProcessor.parameters.getParameter (parameterId);
+    return parameter != nullptr ? std::make_unique<SliderAttachment> (*parameter, slider) : nullptr;
+}
+
+std::unique_ptr<CorvaneEditor::ButtonAttachment> CorvaneEditor::attachButton (juce::Button& button, const char* parameterId)
+{
+    auto* parameter = audioProcessor.parameters.getParameter (parameterId);
+    return parameter != nullptr ? std::make_unique<ButtonAttachment> (*parameter, button) : nullptr;
+}
+
+void CorvaneEditor::setTunerButtonLook (bool on)
+{
+    if (on)
+        setImages (tunerButton, tunerImage, tunerImage, 0.8f, 0.9f, 0.7f);
+    else
+        setImages (tunerButton, tunerImage, tunerImage, 0.6f, 0.75f, 1.0f);
+}
+
+void CorvaneEditor::toggleTuner()
+{
+    const auto on = tunerButton.getToggleState();
+    tunerActive = on;
+    audioProcessor.tunerEnabled.store (on);
+    setTunerButtonLook (on);
+    if (! on)
+    {
+        audioProcessor.tunerFrequency.store (0.0f);
+        audioProcessor.tunerNote.store (-1);
+        audioProcessor.tunerCents.store (0.0f);
+    }
+    repaint();
+}
+
+void CorvaneEditor::toggleEq()
+{
+    eqEnabled = eqButton.getToggleState();
+    auto& parameters = audioProcessor.parameters;
+
+    if (eqEnabled)
+    {
+        for (const auto* id : eqParameterIds)
+            if (auto* parameter = parameters.getParameter (id))
+                if (const auto saved = savedEqValues.find (id); saved != savedEqValues.end())
+                    parameter->setValueNotifyingHost (parameter->convertTo0to1 (saved->second));
+    }
+    else
+    {
+        savedEqValues.clear();
+        for (const auto* id : eqParameterIds)
+            if (auto* parameter = parameters.getParameter (id))
+            {
+                savedEqValues[id] = parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue()));
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
+            }
+    }
+    repaint();
+}
 
 void CorvaneEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (darkBrown);
+    const auto width = getWidth(), height = getHeight();
+    const auto headerHeight = static_cast<int> (0.08f * static_cast<float> (height));
+    const auto footerHeight = static_cast<int> (0.14f * static_cast<float> (height));
 
-    auto area = getLocalBounds().toFloat();
-    g.setColour (gold);
-    g.setFont (juce::Font (area.getHeight() * 0.12f, juce::Font::bold));
-    g.drawText ("Tambrel", area.removeFromTop (area.getHeight() * 0.55f), juce::Justification::centredBottom);
+    if (scaledBackground.isValid())
+        g.drawImageAt (scaledBackground, 0, 0);
+    else
+        g.fillAll (cream);
 
-    g.setColour (cream);
-    g.setFont (juce::Font (area.getHeight() * 0.06f));
-    g.drawText ("Acoustic guitar voice", area, juce::Justification::centredTop);
+    g.setGradientFill (juce::ColourGradient (red, 0.0f, 0.0f, darkRed, 0.0f, static_cast<float> (headerHeight), false));
+    g.fillRect (0, 0, width, headerHeight);
+    fillEdgeLine (g, static_cast<float> (headerHeight - 1), static_cast<float> (width), copper.withAlpha (static_cast<juce::uint8> (140)));
+    paintBrand (g, width, headerHeight);
+
+    // The footer's top corners are rounded; the band runs on below the window
+    // so its bottom corners never show.
+    const auto top = static_cast<float> (height - footerHeight);
+    const auto corner = juce::jlimit (10.0f, 28.0f, 0.32f * static_cast<float> (footerHeight));
+    const auto bandHeight = static_cast<float> (footerHeight) + corner;
+    juce::Path footer;
+    footer.addRoundedRectangle (0.0f, top, static_cast<float> (width), bandHeight,
+                                juce::jmin (corner, static_cast<float> (width) / 2.0f), juce::jmin (corner, bandHeight / 2.0f),
+                                true, true, false, false);
+    g.setGradientFill (juce::ColourGradient (red, 0.0f, top, darkRed, 0.0f, static_cast<float> (height), false));
+    g.fillPath (footer);
+    fillEdgeLine (g, top, static_cast<float> (width), copper.withAlpha (static_cast<juce::uint8> (128)));
+
+    if (scaledStage.isValid() && ! stageBounds.isEmpty())
+    {
+        g.setOpacity (1.0f);
+        g.drawImageAt (scaledStage, stageBounds.getX(), stageBounds.getY());
+    }
+
+    paintHalo (g, tunerButton.getBounds(), tunerActive);
+    paintHalo (g, eqButton.getBounds(), eqEnabled);
+}
+
+void CorvaneEditor::rescalePictures()
+{
+    if (scaledBackground.getBounds() != getLocalBounds())
+        scaledBackground = scalePicture (backgroundImage, getWidth(), getHeight());
+    if (scaledStage.getWidth() != stageBounds.getWidth() || scaledStage.getHeight() != stageBounds.getHeight())
+        scaledStage = scalePicture (stageImage, stageBounds.getWidth(), stageBounds.getHeight());
 }
 
 void CorvaneEditor::resized()
 {
+    const auto aspect = stageImage.isValid()
+                            ? static_cast<float> (stageImage.getWidth()) / static_cast<float> (stageImage.getHeight())
+                            : fallbackStageAspect;
+    const auto l = EditorLayout::compute (getWidth(), getHeight(), aspect);
+
+    presetsButton.setBounds (l.presetsButton);
+    presetNameLabel.setBounds (l.presetNameLabel);
+    settingsButton.setBounds (l.settingsButton);
+
+    const juce::Font footerCaptionFont (l.footerCaptionFontHeight, juce::Font::bold);
+    const std::tuple<juce::Slider*, juce::Label*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
+        { &globalInKnob, &globalInLabel, l.globalInKnob, l.globalInLabel },
+        { &globalOutKnob, &globalOutLabel, l.globalOutKnob, l.globalOutLabel },
+        { &transposeKnob, &transposeLabel, l.transposeKnob, l.transposeLabel },
+        { &gateKnob, &gateLabel, l.gateKnob, l.gateLabel },
+        { &compKnob, &compLabel, l.compKnob, l.compLabel },
+        { &doublerKnob, &doublerLabel, l.doublerKnob, l.doublerLabel },
+    };
+    for (const auto& [knob, label, knobBounds, labelBounds] : footerKnobs)
+    {
+        knob->setBounds (knobBounds);
+        label->setBounds (labelBounds);
+        label->setFont (footerCaptionFont);
+    }
+    tunerButton.setBounds (l.tunerButton);
+    eqButton.setBounds (l.eqButton);
+
+    stageBounds = l.stageBounds;
+    inputGainKnob.setBounds (l.inputGainKnob);
+    outputGainKnob.setBounds (l.outputGainKnob);
+    piezoMicButton.setBounds (l.piezoMicButton);
+    attackKnob.setBounds (l.attackKnob);
+    bodyKnob.setBounds (l.bodyKnob);
+    airKnob.setBounds (l.airKnob);
+    brillianceKnob.setBounds (l.brillianceKnob);
+    acousticSwitch->setBounds (l.acousticSwitch);
+    reverbSwitch->setBounds (l.reverbSwitch);
+
+    const juce::Font stageCaptionFont (l.stageCaptionFontHeight, juce::Font::bold);
+    const std::pair<juce::Label*, juce::Rectangle<int>> stageCaptions[] = {
+        { &inputGainLabel, l.inputGainLabel }, { &outputGainLabel, l.outputGainLabel },
+        { &piezoMicLabel, l.piezoMicLabel },   { &attackLabel, l.attackLabel },
+        { &bodyLabel, l.bodyLabel },           { &airLabel, l.airLabel },
+        { &brillianceLabel, l.brillianceLabel }, { &acousticLabel, l.acousticLabel },
+        { &reverbLabel, l.reverbLabel },
+    };
+    for (const auto& [label, bounds] : stageCaptions)
+    {
+        label->setBounds (bounds);
+        label->setColour (juce::Label::textColourId, cream);
+        if (label->getFont() != stageCaptionFont)
+        {
+            label->setFont (stageCaptionFont);
+            label->repaint();
+        }
+    }
+
+    rescalePictures();
 }

@@ -7,32 +7,10 @@
 
 namespace
 {
-struct Result
+// Runs the real tambrel-render binary.
+TestSupport::ToolResult runRender (const juce::StringArray& arguments)
 {
-    int exitCode = -1;
-    juce::String output;
-};
-
-// Runs the real tambrel-render binary; it inherits the test's temporary home.
-Result runRender (const juce::StringArray& arguments)
-{
-    juce::StringArray command { TAMBREL_RENDER_PATH };
-    command.addArray (arguments);
-
-    juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return {};
-
-    Result result;
-    // Debug builds of the framework print its version banner at start-up.
-    juce::StringArray lines;
-    for (const auto& line : juce::StringArray::fromLines (process.readAllProcessOutput()))
-        if (! line.startsWith ("JUCE v"))
-            lines.add (line);
-    result.output = lines.joinIntoString ("\n");
-    process.waitForProcessToFinish (60000);
-    result.exitCode = static_cast<int> (process.getExitCode());
-    return result;
+    return TestSupport::runTool (TAMBREL_RENDER_PATH, arguments);
 }
 
 class RenderTool : public ::testing::Test

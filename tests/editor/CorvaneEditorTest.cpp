@@ -1,0 +1,164 @@
+#include "editor/CorvaneEditor.h"
+#include "engine/CorvaneProcessor.h"
+#include "engine/ParamIDs.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using TestSupport::getParameter;
+using TestSupport::setParameter;
+
+namespace
+{
+const char* const eqIds[] = { ParamIDs::eq31, ParamIDs::eq62, ParamIDs::eq125, ParamIDs::eq250,
+                              ParamIDs::eq500, ParamIDs::eq1k, ParamIDs::eq2k, ParamIDs::eq4k,
+                              ParamIDs::eq8k, ParamIDs::eq16k, ParamIDs::eqVol, ParamIDs::eqGain };
+
+class EditorFixture : public testing::Test
+{
+protected:
+    CorvaneProcessor processor;
+    std::unique_ptr<CorvaneEditor> editor { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
+
+    template <typename ComponentType>
+    ComponentType* findChild (const std::function<bool (ComponentType&)>& match)
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* typed = dynamic_cast<ComponentType*> (child); typed != nullptr && match (*typed))
+                return typed;
+        return nullptr;
+    }
+
+    juce::Button& button (const juce::String& text)
+    {
+        auto* found = findChild<juce::Button> ([&] (juce::Button& b) { return b.getButtonText() == text || b.getName() == text; });
+        EXPECT_NE (found, nullptr) << text;
+        return *found;
+    }
+};
+} // namespace
+
+TEST_F (EditorFixture, OpensAtItsDefaultSizeAndRefusesToShrinkBelowTheMinimum)
+{
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1600);
+    EXPECT_EQ (editor->getHeight(), 900);
+    ASSERT_NE (editor->getConstrainer(), nullptr);
+    EXPECT_EQ (editor->getConstrainer()->getMinimumWidth(), 800);
+    EXPECT_EQ (editor->getConstrainer()->getMinimumHeight(), 500);
+
+    // Whatever the state, a new editor names the default preset.
+    EXPECT_NE (findChild<juce::Label> ([] (juce::Label& l) { return l.getText() == "Default Voss"; }), nullptr);
+
+    editor->setBoundsConstrained ({ 0, 0, 300, 200 });
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 500);
+}
+
+TEST_F (EditorFixture, SwitchingTheEqualiserOffZeroesItAndOnRestoresTheValuesItHadThen)
+{
+    setParameter (processor, ParamIDs::eq1k, 5.0f);
+    setParameter (processor, ParamIDs::eqVol, -3.0f);
+    auto& eq = button ("EQ");
+    ASSERT_TRUE (eq.getToggleState());
+
+    eq.setToggleState (false, juce::sendNotificationSync);
+    for (const auto* id : eqIds)
+        EXPECT_FLOAT_EQ (getParameter (processor, id), 0.0f) << id;
+
+    // Something else (a preset, say) changes a band while the equaliser is off.
+    setParameter (processor, ParamIDs::eq1k, -8.0f);
+
+    eq.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eq1k), 5.0f, 1e-4f);
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eqVol), -3.0f, 1e-4f);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParamIDs::eq16k), 0.0f);
+}
+
+TEST_F (EditorFixture, SwitchingTheEqualiserOnInAFreshEditorChangesNothing)
+{
+    setParameter (processor, ParamIDs::eq250, 4.0f);
+    editor->toggleEq();   // the button is still on: this is "switched on"
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eq250), 4.0f, 1e-4f);
+}
+
+TEST_F (EditorFixture, SwitchingTheTunerOffClearsTheReading)
+{
+    auto* tuner = findChild<juce::ImageButton> ([] (juce::ImageButton& b) { return b.getComponentID() == "tuner"; });
+    ASSERT_NE (tuner, nullptr);
+
+    tuner->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (processor.tunerEnabled.load());
+
+    processor.tunerFrequency = 440.0f;
+    processor.tunerNote = 69;
+    processor.tunerCents = 12.0f;
+    tuner->setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (processor.tunerEnabled.load());
+    EXPECT_EQ (processor.tunerFrequency.load(), 0.0f);
+    EXPECT_EQ (processor.tunerNote.load(), -1);
+    EXPECT_EQ (processor.tunerCents.load(), 0.0f);
+}
+
+TEST_F (EditorFixture, FootswitchesFollowTheirParameters)
+{
+    setParameter (processor, ParamIDs::bypass, 1.0f);
+    EXPECT_TRUE (button ("Acoustic").getToggleState());
+
+    button ("Reverb").setToggleState (true, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (getParameter (processor, ParamIDs::reverbOn), 1.0f);
+}
+
+TEST_F (EditorFixture, EveryKnobIsBoundToItsParameter)
+{
+    struct Case
+    {
+        const char* id;
+        double value;
+    };
+    const Case knobs[] = {
+        { ParamIDs::inputGain, 6.5 },  { ParamIDs::outputGain, -4.0 }, { ParamIDs::attack, 0.7 },
+        { ParamIDs::body, 0.2 },       { ParamIDs::air, 0.9 },         { ParamIDs::brilliance, 0.35 },
+        { ParamIDs::capo, -5.0 },      { ParamIDs::gateThresh, -42.5 }, { ParamIDs::compAmount, 63.0 },
+        { ParamIDs::doublerSpread, 12.5 }, { ParamIDs::globalIn, 3.5 }, { ParamIDs::globalOut, -9.0 },
+    };
+    for (const auto& c : knobs)
+    {
+        auto* knob = findChild<juce::Slider> ([&] (juce::Slider& s) { return s.getComponentID() == c.id; });
+        ASSERT_NE (knob, nullptr) << c.id;
+        auto* parameter = processor.parameters.getParameter (c.id);
+
+        knob->setValue (c.value, juce::sendNotificationSync);
+        EXPECT_NEAR (getParameter (processor, c.id), c.value, 1e-3) << c.id;
+
+        setParameter (processor, c.id, static_cast<float> (knob->getMinimum()));
+        EXPECT_NEAR (knob->getValue(), knob->getMinimum(), 1e-3) << c.id;
+
+        // A double-click goes back to the parameter's default.
+        EXPECT_TRUE (knob->isDoubleClickReturnEnabled()) << c.id;
+        EXPECT_NEAR (knob->getDoubleClickReturnValue(),
+                     parameter->convertFrom0to1 (parameter->getDefaultValue()), 1e-3) << c.id;
+    }
+}
+
+TEST (CorvaneEditorText, TransposeReadsInSignedSemitones)
+{
+    const std::pair<double, const char*> cases[] = {
+        { 12.0, "+12 st" }, { 3.0, "+3 st" }, { 0.0, "0 st" }, { -5.0, "-5 st" }, { -12.0, "-12 st" }, { 2.9, "+2 st" },
+    };
+    for (const auto& [semitones, text] : cases)
+        EXPECT_EQ (CorvaneEditor::transposeText (semitones), text);
+}
+
+TEST_F (EditorFixture, PaintsTheBandsAndThePedal)
+{
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    // Header band at the top left: the red gradient.
+    const auto header = image.getPixelAt (2, 2);
+    EXPECT_GT (header.getRed(), header.getBlue() + 20);
+    // The header's copper edge line is strong at the right end.
+    const auto line = image.getPixelAt (1590, 71);
+    EXPECT_GT (line.getRed(), image.getPixelAt (1590, 60).getRed());
+    // The stage picture covers the centre of the stage bounds (no cream fallback there).
+    EXPECT_NE (image.getPixelAt (800, 500), juce::Colour (0xFFF2F0D5));
+}
