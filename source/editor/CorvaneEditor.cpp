@@ -1,6 +1,6 @@
 #include "editor/CorvaneEditor.h"
 
-#include "editor/StandaloneHost.h"
+#include "ui/StandaloneHost.h"
 #include "engine/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "ui/EmbeddedFonts.h"
@@ -98,7 +98,8 @@ void paintHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds, bool on)
 } // namespace
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
-    : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit)
+    : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
+      presetsSidebar (processorToEdit.parameters)
 {
     stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
     backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
@@ -156,18 +157,55 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     setUpFooterKnob (globalInKnob, globalInLabel, "INPUT", globalInAttachment, ParamIDs::globalIn, -24.0, 24.0, 0.1, 1, " dB", 200);
     setUpFooterKnob (globalOutKnob, globalOutLabel, "OUTPUT", globalOutAttachment, ParamIDs::globalOut, -24.0, 24.0, 0.1, 1, " dB", 200);
 
+    addAndMakeVisible (recorderPanel);
+    recorderPanel.onRecord = [this]
+    {
+        audioProcessor.startRecording();
+        updateRecorderState();
+    };
+    recorderPanel.onPause = [this]
+    {
+        audioProcessor.togglePause();
+        updateRecorderState();
+    };
+    recorderPanel.onStop = [this]
+    {
+        audioProcessor.stopRecording();
+        updateRecorderState();
+        recorderPanel.timeText = "00:00";
+        recorderPanel.repaint();
+        recorderPanel.setRecording (false);
+        recorderPanel.statusText = "READY";
+        recorderPanel.statusColour = juce::Colour (0xFF33CC33);
+        recorderPanel.repaint();
+    };
+    recorderPanel.onChooseFolder = [this] { launchRecordingsFolderChooser(); };
+
+    eqPanel.attachToParameters (audioProcessor.parameters);
+    eqPanel.setControlsEnabled (true);
+    addAndMakeVisible (eqPanel);
+
     const auto logo = embeddedImage (BinaryData::logo_icon_png, BinaryData::logo_icon_pngSize);
     setImages (presetsButton, logo, logo, 1.0f, 0.85f, 0.7f);
+    presetsButton.onClick = [this] { showPresets(); };
     addAndMakeVisible (presetsButton);
     presetNameLabel.setText (currentPresetName, juce::dontSendNotification);
     presetNameLabel.setFont (juce::Font (14.0f, juce::Font::bold));
     presetNameLabel.setColour (juce::Label::textColourId, cream);
     presetNameLabel.setJustificationType (juce::Justification::centredLeft);
     addAndMakeVisible (presetNameLabel);
+    presetsSidebar.onPresetLoaded = [this] (const juce::String& name) { presetLoaded (name); };
+    presetsSidebar.onCloseRequested = [this] { presetsSidebar.setVisible (false); };
+    addChildComponent (presetsSidebar);
+
+    audioProcessor.parameters.state.addListener (this);
 
     const auto gear = embeddedImage (BinaryData::settings_icon_png, BinaryData::settings_icon_pngSize);
     setImages (settingsButton, gear, gear, 1.0f, 0.85f, 0.6f);
     addAndMakeVisible (settingsButton);
+    settingsOverlay.onCloseRequested = [this] { settingsOverlay.setVisible (false); };
+    settingsButton.onClick = [this] { showSettings(); };
+    addChildComponent (settingsOverlay);
 
     StandaloneHost::unmuteInputIfFeedbackFlagged();
 
@@ -177,6 +215,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     tunerButton.setClickingTogglesState (true);
     tunerButton.onClick = [this] { toggleTuner(); };
     addAndMakeVisible (tunerButton);
+    addAndMakeVisible (tunerStrip);
 
     eqButton.setClickingTogglesState (true);
     eqButton.setToggleState (true, juce::dontSendNotification);
@@ -192,6 +231,8 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     eqButton.onClick = [this] { toggleEq(); };
     addAndMakeVisible (eqButton);
 
+    updateRecorderState();
+    startTimer (66);
     setSize (defaultWidth, defaultHeight);
     setResizable (true, false);
     if (auto* sizeLimits = getConstrainer())
@@ -200,6 +241,9 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
 
 CorvaneEditor::~CorvaneEditor()
 {
+    audioProcessor.parameters.state.removeListener (this);
+    stopTimer();
+
     // Attachments before the controls they bind, in a fixed order.
     for (auto* attachment : { &inputGainAttachment, &outputGainAttachment, &attackAttachment, &bodyAttachment,
                               &airAttachment, &brillianceAttachment })
@@ -210,8 +254,14 @@ CorvaneEditor::~CorvaneEditor()
                               &globalInAttachment, &globalOutAttachment })
         attachment->reset();
 
-    tunerButton.onClick = nullptr;
-    eqButton.onClick = nullptr;
+    for (auto* button : { static_cast<juce::Button*> (&presetsButton), static_cast<juce::Button*> (&settingsButton),
+                          static_cast<juce::Button*> (&tunerButton), static_cast<juce::Button*> (&eqButton) })
+        button->onClick = nullptr;
+    recorderPanel.onRecord = recorderPanel.onPause = recorderPanel.onStop = recorderPanel.onChooseFolder = nullptr;
+    presetsSidebar.onPresetLoaded = nullptr;
+    presetsSidebar.onCloseRequested = nullptr;
+    settingsOverlay.onCloseRequested = nullptr;
+    recordingsFolderChooser.reset();
 
     // No knob may point at a look-and-feel member once those are gone.
     for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob,
@@ -298,6 +348,10 @@ void CorvaneEditor::toggleTuner()
         audioProcessor.tunerFrequency.store (0.0f);
         audioProcessor.tunerNote.store (-1);
         audioProcessor.tunerCents.store (0.0f);
+        tunerStrip.frequency = 0.0f;
+        tunerStrip.note = -1;
+        tunerStrip.cents += (0.0f - tunerStrip.cents) * 0.25f;
+        tunerStrip.repaint();
     }
     repaint();
 }
@@ -324,6 +378,7 @@ void CorvaneEditor::toggleEq()
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
             }
     }
+    eqPanel.setControlsEnabled (eqEnabled);
     repaint();
 }
 
@@ -401,7 +456,11 @@ void CorvaneEditor::resized()
         label->setFont (footerCaptionFont);
     }
     tunerButton.setBounds (l.tunerButton);
+    tunerStrip.setBounds (l.tunerStrip);
+    tunerStrip.setVisible (true);
     eqButton.setBounds (l.eqButton);
+    recorderPanel.setBounds (l.recorderPanel);
+    eqPanel.setBounds (l.eqPanel);
 
     stageBounds = l.stageBounds;
     inputGainKnob.setBounds (l.inputGainKnob);
@@ -434,4 +493,169 @@ void CorvaneEditor::resized()
     }
 
     rescalePictures();
+}
+
+void CorvaneEditor::showPresets()
+{
+    presetsSidebar.content->rebuild();
+    presetsSidebar.setBounds (getLocalBounds());
+    presetsSidebar.setVisible (true);
+    presetsSidebar.toFront (false);
+}
+
+void CorvaneEditor::showSettings()
+{
+    settingsOverlay.setBounds (getLocalBounds());
+    settingsOverlay.setVisible (true);
+    settingsOverlay.toFront (true);
+}
+
+void CorvaneEditor::presetLoaded (const juce::String& name)
+{
+    presetNameLabel.setText (name, juce::dontSendNotification);
+    currentPresetName = name;
+    loadedPresetValues.clear();
+    for (auto* parameter : audioProcessor.getParameters())
+        loadedPresetValues.push_back (parameter->getValue());
+}
+
+bool CorvaneEditor::parametersStillAsLoaded() const
+{
+    const auto& parameters = audioProcessor.getParameters();
+    if (loadedPresetValues.size() != static_cast<size_t> (parameters.size()))
+        return false;
+    size_t index = 0;
+    for (const auto* parameter : parameters)
+        if (parameter->getValue() != loadedPresetValues[index++])
+            return false;
+    return true;
+}
+
+void CorvaneEditor::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    // May arrive on any thread: only post the check to the message thread.
+    juce::Component::SafePointer<CorvaneEditor> safeThis (this);
+    juce::MessageManager::callAsync ([safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->markIfPresetModified();
+    });
+}
+
+void CorvaneEditor::markIfPresetModified()
+{
+    const auto shown = presetNameLabel.getText();
+    // A preset's own values reaching the tree (the framework copies them in
+    // on its timer, after the load) change nothing; anything else does.
+    if (shown != "Custom" && shown == currentPresetName && ! parametersStillAsLoaded())
+        presetNameLabel.setText ("Custom", juce::dontSendNotification);
+}
+
+void CorvaneEditor::updateRecorderState()
+{
+    switch (audioProcessor.recorder.recordState.load())
+    {
+        case Recorder::stopped:
+            recorderPanel.setRecording (false);
+            recorderPanel.statusText = "READY";
+            recorderPanel.statusColour = juce::Colour (0xFF33CC33);
+            break;
+        case Recorder::recording:
+            recorderPanel.setRecording (true);
+            recorderPanel.statusText = "RECORDING";
+            recorderPanel.statusColour = juce::Colour (0xFFCC3333);
+            break;
+        case Recorder::paused:
+            recorderPanel.setRecording (false);
+            recorderPanel.statusText = "PAUSED";
+            recorderPanel.statusColour = juce::Colour (0xFFD4A042);
+            break;
+        default:
+            return;
+    }
+    recorderPanel.repaint();
+}
+
+juce::String CorvaneEditor::recordingTimeText (double seconds)
+{
+    const auto whole = static_cast<int> (seconds);
+    return juce::String::formatted ("%02d:%02d", whole / 60, whole % 60);
+}
+
+std::vector<float> CorvaneEditor::levelColumns (const std::array<std::atomic<float>, 256>& ring, int written, int columns)
+{
+    constexpr int ringSize = 256;
+    std::vector<float> levels (static_cast<size_t> (juce::jmax (columns, 0)), 0.0f);
+    for (int i = 0; i < columns; ++i)
+    {
+        const auto k = written - ringSize + (i * ringSize) / columns;
+        const auto index = ((k % ringSize) + ringSize) % ringSize;
+        levels[static_cast<size_t> (i)] = ring[static_cast<size_t> (index)].load (std::memory_order_relaxed);
+    }
+    return levels;
+}
+
+void CorvaneEditor::adoptNativeTitleBar()
+{
+    // Once per process: the standalone window swaps its own title bar (with
+    // the wrapper's Options menu) for the system's.
+    static bool adjusted = false;
+    if (adjusted)
+        return;
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+    {
+        window->setUsingNativeTitleBar (true);
+        window->setTitleBarHeight (0);
+        window->resized();
+        window->repaint (window->getTitleBarArea());
+        adjusted = true;
+    }
+}
+
+void CorvaneEditor::timerCallback()
+{
+    adoptNativeTitleBar();
+    updateRecorderState();
+
+    recorderPanel.timeText = recordingTimeText (audioProcessor.recorder.recordedSeconds.load());
+    recorderPanel.repaint();
+
+    const auto written = audioProcessor.peakHistoryCounter.load();
+    if (const auto columns = recorderPanel.displayBounds.getWidth(); columns > 0)
+    {
+        recorderPanel.levels = levelColumns (audioProcessor.peakHistory, written, columns);
+        recorderPanel.repaint();
+    }
+
+    if (tunerActive)
+    {
+        tunerStrip.frequency = audioProcessor.tunerFrequency.load();
+        tunerStrip.note = audioProcessor.tunerNote.load();
+        tunerStrip.cents += (audioProcessor.tunerCents.load() - tunerStrip.cents) * 0.25f;
+        tunerStrip.repaint();
+    }
+}
+
+void CorvaneEditor::launchRecordingsFolderChooser()
+{
+    recordingsFolderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder",
+                                                                   audioProcessor.getRecordingsFolder(), "", true);
+    juce::Component::SafePointer<CorvaneEditor> safeThis (this);
+    recordingsFolderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                          [safeThis] (const juce::FileChooser& chooser)
+                                          {
+                                              auto* editor = safeThis.getComponent();
+                                              if (editor == nullptr)
+                                                  return;
+                                              const auto chosen = chooser.getResult();
+                                              std::shared_ptr<juce::FileChooser> finished;
+                                              finished.swap (editor->recordingsFolderChooser);
+                                              if (chosen.getFullPathName().isNotEmpty() && chosen.exists())
+                                                  editor->audioProcessor.setRecordingsFolder (chosen);
+                                          });
+}
+
+void CorvaneEditor::switchTunerOn()
+{
+    tunerButton.setToggleState (true, juce::sendNotificationSync);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace StateDocument
@@ -93,7 +94,14 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
             break;
         }
 
-    if (! isValidUtf8 (text, length)
+    return readText (text, length);
+}
+
+std::unique_ptr<juce::XmlElement> readText (const void* data, size_t length)
+{
+    const auto* text = static_cast<const unsigned char*> (data);
+    if (text == nullptr || length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
+        || ! isValidUtf8 (text, length)
         || hasProcessingInstructionAfterDeclaration ({ reinterpret_cast<const char*> (text), length }))
         return {};
 

@@ -15,6 +15,9 @@ namespace StateDocument
 // the XML declaration (on which that parser can loop for ever).
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 
+// The same checks and parse for plain XML text (a preset file's content).
+std::unique_ptr<juce::XmlElement> readText (const void* text, size_t length);
+
 // A stored value that reads as NaN or infinity would pass the parameters'
 // range clamp unchanged and poison the chain; such entries are dropped
 // (whatever their tag: the framework finds a parameter's entry by its id

@@ -162,3 +162,106 @@ TEST_F (EditorFixture, PaintsTheBandsAndThePedal)
     // The stage picture covers the centre of the stage bounds (no cream fallback there).
     EXPECT_NE (image.getPixelAt (800, 500), juce::Colour (0xFFF2F0D5));
 }
+
+TEST (CorvaneEditorText, RecordingTimeIsMinutesAndSeconds)
+{
+    EXPECT_EQ (CorvaneEditor::recordingTimeText (0.0), "00:00");
+    EXPECT_EQ (CorvaneEditor::recordingTimeText (75.9), "01:15");
+    EXPECT_EQ (CorvaneEditor::recordingTimeText (6000.0), "100:00");
+}
+
+TEST (CorvaneEditorLevels, ColumnsShowTheRingOldestFirst)
+{
+    std::array<std::atomic<float>, 256> ring;
+    for (size_t i = 0; i < ring.size(); ++i)
+        ring[i] = static_cast<float> (i);
+
+    const auto full = CorvaneEditor::levelColumns (ring, 300, 256);
+    ASSERT_EQ (full.size(), 256u);
+    EXPECT_EQ (full[0], 44.0f);
+    EXPECT_EQ (full[211], 255.0f);
+    EXPECT_EQ (full[212], 0.0f);
+    EXPECT_EQ (full[255], 43.0f);
+
+    const auto half = CorvaneEditor::levelColumns (ring, 300, 128);
+    ASSERT_EQ (half.size(), 128u);
+    EXPECT_EQ (half[0], 44.0f);
+    EXPECT_EQ (half[1], 46.0f);
+    EXPECT_EQ (half[127], 42.0f);
+
+    // Before anything was written the oldest slots are the start of the ring.
+    EXPECT_EQ (CorvaneEditor::levelColumns (ring, 0, 4)[1], 64.0f);
+}
+
+TEST_F (EditorFixture, TimerShowsRecorderAndTuner)
+{
+    auto& panel = editor->getRecorderPanel();
+    editor->refreshFromProcessor();
+    EXPECT_EQ (panel.statusText, "READY");
+    EXPECT_EQ (panel.timeText, "00:00");
+
+    // Levels follow the screen's width once the panel has painted.
+    panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+    editor->refreshFromProcessor();
+    EXPECT_EQ (static_cast<int> (panel.levels.size()), panel.displayBounds.getWidth());
+
+    // The tuner strip moves only while the tuner is on, cents a quarter of the way per tick.
+    processor.tunerFrequency = 440.0f;
+    processor.tunerNote = 69;
+    processor.tunerCents = 8.0f;
+    editor->refreshFromProcessor();
+    EXPECT_EQ (editor->getTunerStrip().note, -1);
+    editor->toggleTuner();   // reads the button: still off
+    auto* tuner = findChild<juce::ImageButton> ([] (juce::ImageButton& b) { return b.getComponentID() == "tuner"; });
+    ASSERT_NE (tuner, nullptr);
+    tuner->setToggleState (true, juce::sendNotificationSync);
+    processor.tunerFrequency = 440.0f;
+    processor.tunerNote = 69;
+    processor.tunerCents = 8.0f;
+    editor->refreshFromProcessor();
+    EXPECT_EQ (editor->getTunerStrip().note, 69);
+    EXPECT_FLOAT_EQ (editor->getTunerStrip().cents, 2.0f);
+    editor->refreshFromProcessor();
+    EXPECT_FLOAT_EQ (editor->getTunerStrip().cents, 3.5f);
+}
+
+TEST_F (EditorFixture, PresetNameTurnsCustomOnAChangeButNotOnAFactoryLoad)
+{
+    EXPECT_EQ (editor->getPresetLabelText(), "Default Voss");
+
+    editor->getPresetsSidebar().loadFactoryPreset ("Gritty Voss");
+    EXPECT_EQ (editor->getPresetLabelText(), "Gritty Voss");
+    editor->markIfPresetModified();   // the preset's own values reaching the tree
+    EXPECT_EQ (editor->getPresetLabelText(), "Gritty Voss");
+
+    setParameter (processor, ParamIDs::body, 0.11f);
+    editor->markIfPresetModified();
+    EXPECT_EQ (editor->getPresetLabelText(), "Custom");
+
+    setParameter (processor, ParamIDs::air, 0.12f);
+    editor->markIfPresetModified();
+    EXPECT_EQ (editor->getPresetLabelText(), "Custom");
+
+    editor->getPresetsSidebar().loadFactoryPreset ("Gentle Voss");
+    EXPECT_EQ (editor->getPresetLabelText(), "Gentle Voss");
+}
+
+TEST_F (EditorFixture, PanelsOpenOverTheWholeEditor)
+{
+    EXPECT_FALSE (editor->getPresetsSidebar().isVisible());
+    editor->showPresets();
+    EXPECT_TRUE (editor->getPresetsSidebar().isVisible());
+    EXPECT_EQ (editor->getPresetsSidebar().getBounds(), editor->getLocalBounds());
+    editor->getPresetsSidebar().onCloseRequested();
+    EXPECT_FALSE (editor->getPresetsSidebar().isVisible());
+
+    editor->showSettings();
+    EXPECT_TRUE (editor->getSettingsOverlay().isVisible());
+    editor->getSettingsOverlay().onCloseRequested();
+    EXPECT_FALSE (editor->getSettingsOverlay().isVisible());
+
+    // Switching the equaliser off disables its faders.
+    button ("EQ").setToggleState (false, juce::sendNotificationSync);
+    for (auto* child : editor->getEqPanel().getChildren())
+        EXPECT_FALSE (child->isEnabled());
+}

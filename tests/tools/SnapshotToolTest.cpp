@@ -33,6 +33,9 @@ TEST (SnapshotTool, RefusesBadArgumentsWithUsage)
         { "--size", "wide", "x.png" },
         { "--size" },
         { "--colour", "red", "x.png" },
+        { "--show", "mixer", "x.png" },
+        { "--tuner", "440,69", "x.png" },
+        { "--tuner", "440,A4,0", "x.png" },
         { "a.png", "b.png" },
     };
     for (const auto& arguments : cases)
@@ -41,6 +44,28 @@ TEST (SnapshotTool, RefusesBadArgumentsWithUsage)
         EXPECT_EQ (result.exitCode, 2) << arguments.joinIntoString (" ");
         EXPECT_TRUE (result.output.contains ("usage:")) << result.output;
     }
+}
+
+TEST (SnapshotTool, OpensPanelsAndFillsTheTunerOnRequest)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto plain = scratch.file ("plain.png"), presets = scratch.file ("presets.png"), tuner = scratch.file ("tuner.png");
+    ASSERT_EQ (runSnapshot ({ "--size", "800x500", plain.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runSnapshot ({ "--size", "800x500", "--show", "presets", presets.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runSnapshot ({ "--size", "800x500", "--tuner", "440,69,0", tuner.getFullPathName() }).exitCode, 0);
+
+    const auto before = juce::ImageFileFormat::loadFrom (plain);
+    // The sidebar dims the whole editor: the header's corner is darker.
+    EXPECT_LT (juce::ImageFileFormat::loadFrom (presets).getPixelAt (3, 3).getBrightness(),
+               before.getPixelAt (3, 3).getBrightness());
+    // The tuner strip (from x 134, y 450, 138 x 31 at this size) shows a green note and needle.
+    const auto image = juce::ImageFileFormat::loadFrom (tuner);
+    int green = 0;
+    for (int y = 450; y < 481; ++y)
+        for (int x = 134; x < 272; ++x)
+            if (const auto c = image.getPixelAt (x, y); c.getGreen() > 150 && c.getRed() < 120)
+                ++green;
+    EXPECT_GT (green, 20);
 }
 
 TEST (SnapshotTool, AMissingStateFileIsAFileError)

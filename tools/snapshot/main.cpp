@@ -1,12 +1,15 @@
 // tambrel-snapshot: paints the real editor offscreen into a PNG, without a display.
 //
-//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] OUT.png
+//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings]
+//                    [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png
 
+#include "editor/CorvaneEditor.h"
 #include "engine/CorvaneProcessor.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -16,7 +19,8 @@ namespace
 constexpr int exitOk = 0, exitFileError = 1, exitUsage = 2;
 
 const char* const usage =
-    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] OUT.png\n"
+    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings]\n"
+    "                        [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png\n"
     "\n"
     "Builds Tambrel's processor and editor offscreen (no display needed), lays the\n"
     "editor out at the given size and writes what it paints to OUT.png.\n"
@@ -25,14 +29,39 @@ const char* const usage =
     "  --state FILE  restore a saved state first (as the app or a host saves it)\n"
     "  --home DIR    use DIR as the home folder (default: a new temporary folder,\n"
     "                removed afterwards, so your own settings are never touched)\n"
+    "  --show presets|settings\n"
+    "                open the presets sidebar or the audio settings overlay\n"
+    "  --tuner FREQ,NOTE,CENTS\n"
+    "                switch the tuner on showing that reading, e.g. 440,69,0 (A4)\n"
+    "  --recording   play a few seconds of plucked strings into a running\n"
+    "                recording (in the home folder), so the recorder panel shows\n"
+    "                its recording state, time and level history\n"
     "\n"
     "Exit status: 0 written, 1 a file could not be read or written, 2 bad arguments.\n";
 
 struct Options
 {
     int width = 1600, height = 900;
-    juce::String stateFile, home, output;
+    juce::String stateFile, home, output, show;
+    bool tuner = false, recording = false;
+    float tunerFrequency = 0.0f, tunerCents = 0.0f;
+    int tunerNote = -1;
 };
+
+bool parseTuner (const juce::String& value, Options& options)
+{
+    const auto parts = juce::StringArray::fromTokens (value, ",", "");
+    if (parts.size() != 3)
+        return false;
+    for (const auto& part : parts)
+        if (part.trim().isEmpty() || ! part.trim().containsOnly ("0123456789.-+"))
+            return false;
+    options.tunerFrequency = parts[0].getFloatValue();
+    options.tunerNote = parts[1].getIntValue();
+    options.tunerCents = parts[2].getFloatValue();
+    return std::isfinite (options.tunerFrequency) && std::isfinite (options.tunerCents)
+           && options.tunerNote >= -1 && options.tunerNote <= 127;
+}
 
 std::optional<Options> parse (const juce::StringArray& args, juce::String& error)
 {
@@ -40,7 +69,7 @@ std::optional<Options> parse (const juce::StringArray& args, juce::String& error
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        const auto needsValue = arg == "--size" || arg == "--state" || arg == "--home";
+        const auto needsValue = arg == "--size" || arg == "--state" || arg == "--home" || arg == "--show" || arg == "--tuner";
         if (needsValue && i + 1 >= args.size())
         {
             error = arg + " needs a value";
@@ -69,6 +98,26 @@ std::optional<Options> parse (const juce::StringArray& args, juce::String& error
             options.stateFile = args[++i];
         else if (arg == "--home")
             options.home = args[++i];
+        else if (arg == "--show")
+        {
+            options.show = args[++i];
+            if (options.show != "presets" && options.show != "settings")
+            {
+                error = "--show takes presets or settings (got \"" + options.show + "\")";
+                return std::nullopt;
+            }
+        }
+        else if (arg == "--tuner")
+        {
+            options.tuner = true;
+            if (! parseTuner (args[++i], options))
+            {
+                error = "--tuner takes FREQUENCY,NOTE,CENTS, for example 440,69,0 (got \"" + args[i] + "\")";
+                return std::nullopt;
+            }
+        }
+        else if (arg == "--recording")
+            options.recording = true;
         else if (arg.startsWith ("-"))
         {
             error = "unknown option " + arg;
@@ -119,6 +168,46 @@ private:
     bool temporary = false;
 };
 
+// A few seconds of plucked chords, played block by block into a running
+// recording, so the level history and the time have something to show.
+void playIntoARecording (CorvaneProcessor& processor)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    processor.setPlayConfigDetails (1, 2, rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+    processor.startRecording();
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    const double strums[] = { 0.0, 0.9, 1.5, 2.4, 3.1, 3.6, 4.4 };
+    double phase[6] = {};
+    const double strings[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
+    for (int start = 0; start < static_cast<int> (5.0 * rate); start += blockSize)
+    {
+        block.clear();
+        auto* samples = block.getWritePointer (0);
+        for (int i = 0; i < blockSize; ++i)
+        {
+            const auto t = static_cast<double> (start + i) / rate;
+            double sinceStrum = 1.0e9;
+            for (const auto strum : strums)
+                if (t >= strum)
+                    sinceStrum = t - strum;
+            double value = 0.0;
+            for (size_t s = 0; s < 6; ++s)
+            {
+                phase[s] += strings[s] / rate;
+                value += std::sin (2.0 * juce::MathConstants<double>::pi * phase[s]);
+            }
+            samples[i] = static_cast<float> (0.08 * value * std::exp (-2.5 * sinceStrum)
+                                             + 0.002 * (random.nextDouble() - 0.5));
+        }
+        processor.processBlock (block, midi);
+    }
+}
+
 int snapshot (const Options& options)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -136,10 +225,32 @@ int snapshot (const Options& options)
         processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (options.recording)
+        playIntoARecording (processor);
+
+    std::unique_ptr<CorvaneEditor> editor (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (options.width, options.height);
+
+    if (options.tuner)
+    {
+        editor->switchTunerOn();
+        processor.tunerFrequency = options.tunerFrequency;
+        processor.tunerNote = options.tunerNote;
+        processor.tunerCents = options.tunerCents;
+    }
+    if (options.show == "presets")
+        editor->showPresets();
+    else if (options.show == "settings")
+        editor->showSettings();
+
+    // Paint once so the recorder knows its screen width, then let the timer
+    // run for a second, as it would on screen, and take the picture.
+    editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    for (int tick = 0; tick < 15; ++tick)
+        editor->refreshFromProcessor();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor.reset();
+    processor.stopRecording();
 
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     juce::MemoryOutputStream png;

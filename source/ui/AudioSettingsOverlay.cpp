@@ -1,0 +1,119 @@
+#include "ui/AudioSettingsOverlay.h"
+
+#include "ui/OverlayPanel.h"
+#include "ui/StandaloneHost.h"
+
+namespace
+{
+const juce::Colour cream { 0xFFF2F0D5 };
+const juce::Colour rule { 0xFF5A3535 };
+} // namespace
+
+AudioSettingsOverlay::AudioSettingsOverlay()
+{
+    setOpaque (false);
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    closeButton.setColour (juce::TextButton::textColourOffId, cream);
+    closeButton.onClick = [this]
+    {
+        if (onCloseRequested)
+            onCloseRequested();
+    };
+    addAndMakeVisible (closeButton);
+
+    if (auto* devices = StandaloneHost::deviceManager())
+    {
+        deviceSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (*devices, 0, 2, 0, 2, true, false, true, false);
+        deviceSelector->setLookAndFeel (&settingsLnf);
+        viewport.setViewedComponent (deviceSelector.get(), false);
+        viewport.setScrollBarsShown (true, false);
+        viewport.setScrollBarThickness (8);
+        viewport.setLookAndFeel (&settingsLnf);
+        addAndMakeVisible (viewport);
+
+        if (auto* muteInput = StandaloneHost::muteInputValue(); muteInput != nullptr && StandaloneHost::hasPotentialFeedbackLoop())
+        {
+            feedbackControlsShown = true;
+            feedbackLabel.setText ("Feedback loop protection", juce::dontSendNotification);
+            feedbackLabel.setFont (juce::Font (13.0f, juce::Font::bold));
+            feedbackLabel.setColour (juce::Label::textColourId, cream);
+            feedbackLabel.setJustificationType (juce::Justification::centredLeft);
+            addAndMakeVisible (feedbackLabel);
+
+            muteInputToggle.setClickingTogglesState (true);
+            muteInputToggle.getToggleStateValue().referTo (*muteInput);
+            muteInputToggle.setColour (juce::ToggleButton::textColourId, cream);
+            addAndMakeVisible (muteInputToggle);
+        }
+    }
+    else
+    {
+        hostLabel.setText ("Controlled by host DAW", juce::dontSendNotification);
+        hostLabel.setFont (juce::Font (15.0f));
+        hostLabel.setColour (juce::Label::textColourId, juce::Colour (0xFFCCCCCC));
+        hostLabel.setJustificationType (juce::Justification::centred);
+        addAndMakeVisible (hostLabel);
+    }
+}
+
+AudioSettingsOverlay::~AudioSettingsOverlay()
+{
+    viewport.setViewedComponent (nullptr, false);
+    viewport.setLookAndFeel (nullptr);
+    if (deviceSelector != nullptr)
+        deviceSelector->setLookAndFeel (nullptr);
+}
+
+void AudioSettingsOverlay::mouseDown (const juce::MouseEvent& event)
+{
+    if (OverlayPanel::isOutside (panelBounds, event.position) && onCloseRequested)
+        onCloseRequested();
+}
+
+void AudioSettingsOverlay::paint (juce::Graphics& g)
+{
+    const auto p = panelBounds;
+    OverlayPanel::paintBackdrop (g, p, rule);
+
+    g.setColour (cream);
+    g.setFont (juce::Font (18.0f, juce::Font::bold));
+    g.drawText ("Audio Settings", juce::Rectangle<int> (static_cast<int> (p.getX() + 20.0f), static_cast<int> (p.getY() + 12.0f), 250, 30),
+                juce::Justification::centredLeft, true);
+
+    if (p.getWidth() - 20.0f > 0.0f)
+    {
+        g.setColour (rule);
+        g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (static_cast<int> (p.getY() + 48.0f)),
+                                            p.getWidth() - 20.0f, 1.0f));
+    }
+}
+
+void AudioSettingsOverlay::resized()
+{
+    const auto panel = OverlayPanel::centred (getWidth(), getHeight(), 500, 450);
+    const auto panelX = panel.getX(), panelY = panel.getY(), panelW = panel.getWidth(), panelH = panel.getHeight();
+    panelBounds = panel.toFloat();
+    closeButton.setBounds (panelX + panelW - 38, panelY + 10, 28, 28);
+
+    const auto x = panelX + 15, columnWidth = panelW - 30;
+    auto areaHeight = panelH - 70, areaY = panelY + 55;
+    if (feedbackControlsShown)
+    {
+        const auto labelWidth = juce::jmin (columnWidth, 200);
+        const auto rowHeight = juce::jmin (panelH - 70, 36);
+        feedbackLabel.setBounds (x, panelY + 55, labelWidth, rowHeight);
+        muteInputToggle.setBounds (panelX + labelWidth + 15, panelY + 55, columnWidth - labelWidth, rowHeight);
+        const auto rest = panelH - 70 - rowHeight;
+        const auto gap = juce::jmin (rest, 8);
+        areaHeight = rest - gap;
+        areaY = panelY + 55 + rowHeight + gap;
+    }
+
+    if (deviceSelector != nullptr)
+    {
+        deviceSelector->setBounds (0, 0, panelW - 38, juce::jmax (areaHeight, 500));
+        viewport.setBounds (x, areaY, columnWidth, areaHeight);
+    }
+    else
+        hostLabel.setBounds (x, areaY, columnWidth, areaHeight);
+}

@@ -1,0 +1,75 @@
+#include "ui/PresetFiles.h"
+
+#include "engine/StateDocument.h"
+
+#include <algorithm>
+
+namespace PresetFiles
+{
+juce::File folder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Corvane")
+        .getChildFile ("Presets");
+}
+
+std::vector<juce::File> list()
+{
+    std::vector<juce::File> files;
+    const auto presets = folder();
+    if (! presets.isDirectory())
+        return files;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (presets, false, "*.xml", juce::File::findFiles))
+        files.push_back (entry.getFile());
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
+    return files;
+}
+
+juce::String displayName (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+juce::File fileFor (const juce::String& typedName)
+{
+    juce::String name;
+    for (const auto c : typedName)
+        if (c >= 0x20 && c != 0x7F)
+            name << juce::String::charToString (c);
+
+    name = juce::File::createLegalFileName (name.replaceCharacters ("/\\", "  ")).trim();
+    while (name.startsWithChar ('.') || name.endsWithChar ('.'))
+        name = name.trimCharactersAtStart (".").trimCharactersAtEnd (".").trim();
+    if (name.isEmpty())
+        return {};
+
+    const auto presets = folder();
+    const auto file = presets.getChildFile (name + ".xml");
+    return file.getParentDirectory() == presets ? file : juce::File();
+}
+
+bool save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
+{
+    const auto xml = parameters.copyState().createXml();
+    return xml != nullptr && file.getParentDirectory().createDirectory() && xml->writeTo (file);
+}
+
+bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
+{
+    // Preset files come from anywhere: read them as carefully as saved states.
+    juce::MemoryBlock content;
+    if (! file.existsAsFile() || ! file.loadFileAsData (content))
+        return false;
+    const auto xml = StateDocument::readText (content.getData(), content.getSize());
+    if (xml == nullptr)
+        return false;
+    StateDocument::dropNonFiniteValues (*xml);
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return false;
+    parameters.replaceState (tree);
+    return true;
+}
+} // namespace PresetFiles

@@ -1,0 +1,252 @@
+#include "ui/PresetsSidebar.h"
+
+#include "ui/FactoryPresets.h"
+#include "ui/OverlayPanel.h"
+#include "ui/PresetFiles.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const juce::Colour cream { 0xFFF2F0D5 };
+const juce::Colour darkBrown { 0xFF340A0D };
+const juce::Colour burgundy { 0xFF61191E };
+const juce::Colour copper { 0xFFA66B37 };
+
+std::unique_ptr<juce::TextButton> listButton (const juce::String& name)
+{
+    auto button = std::make_unique<juce::TextButton> (name);
+    button->setColour (juce::TextButton::buttonColourId, darkBrown);
+    button->setColour (juce::TextButton::textColourOffId, cream);
+    button->setWantsKeyboardFocus (false);
+    return button;
+}
+
+void askInADialog (const juce::File& file, std::function<void()> deleteForGood)
+{
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset",
+                                        "There is no trash to move \"" + PresetFiles::displayName (file)
+                                            + "\" to. Delete it for good?",
+                                        "Delete", "Keep", nullptr,
+                                        juce::ModalCallbackFunction::create ([deleteForGood] (int result)
+                                                                             {
+                                                                                 if (result != 0)
+                                                                                     deleteForGood();
+                                                                             }));
+}
+} // namespace
+
+PresetsSidebar::PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTree)
+    : confirmPermanentDelete (askInADialog), parameters (&parameterTree)
+{
+    setOpaque (false);
+    setWantsKeyboardFocus (false);
+
+    content = std::make_unique<ContentComponent> (*this);
+    viewport.setViewedComponent (content.get(), false);
+    viewport.setScrollBarsShown (true, false);
+    for (auto* component : { static_cast<juce::Component*> (&viewport), static_cast<juce::Component*> (&viewport.getVerticalScrollBar()) })
+    {
+        component->setColour (juce::ScrollBar::thumbColourId, cream);
+        component->setColour (juce::ScrollBar::trackColourId, burgundy);
+    }
+    addAndMakeVisible (viewport);
+
+    nameEditor.setMultiLine (false);
+    nameEditor.setTextToShowWhenEmpty ("Preset name...", juce::Colour (0xFF6A6A6A));
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, darkBrown);
+    nameEditor.setColour (juce::TextEditor::textColourId, cream);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, darkBrown);
+    addAndMakeVisible (nameEditor);
+
+    saveButton.setColour (juce::TextButton::buttonColourId, darkBrown);
+    saveButton.setColour (juce::TextButton::textColourOffId, cream);
+    saveButton.onClick = [this] { saveCurrentPreset(); };
+    addAndMakeVisible (saveButton);
+
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    closeButton.setColour (juce::TextButton::textColourOffId, cream);
+    closeButton.onClick = [this]
+    {
+        if (onCloseRequested)
+            onCloseRequested();
+    };
+    addAndMakeVisible (closeButton);
+
+    content->rebuild();
+}
+
+PresetsSidebar::~PresetsSidebar()
+{
+    viewport.setViewedComponent (nullptr, false);
+}
+
+void PresetsSidebar::loadFactoryPreset (const juce::String& name)
+{
+    FactoryPresets::apply (name, *parameters);
+    if (onPresetLoaded)
+        onPresetLoaded (name);
+}
+
+void PresetsSidebar::loadUserPreset (const juce::File& file, const juce::String& name)
+{
+    PresetFiles::load (*parameters, file);
+    if (onPresetLoaded)
+        onPresetLoaded (name);
+}
+
+void PresetsSidebar::saveCurrentPreset()
+{
+    const auto name = nameEditor.getText().trim();
+    if (name.isEmpty() || FactoryPresets::isFactoryName (name))
+        return;
+
+    if (const auto file = PresetFiles::fileFor (name); file != juce::File())
+        PresetFiles::save (*parameters, file);
+
+    nameEditor.clear();   // also forgets the editor's undo history
+    content->rebuild();
+}
+
+void PresetsSidebar::deleteUserPreset (const juce::File& file)
+{
+    // The trash keeps a mis-click from losing a preset for good.
+    if (file.moveToTrash())
+    {
+        content->rebuild();
+        return;
+    }
+
+    juce::Component::SafePointer<PresetsSidebar> safeThis (this);
+    confirmPermanentDelete (file, [safeThis, file]
+                            {
+                                file.deleteFile();
+                                if (safeThis != nullptr)
+                                    safeThis->content->rebuild();
+                            });
+}
+
+void PresetsSidebar::mouseDown (const juce::MouseEvent& event)
+{
+    if (OverlayPanel::isOutside (panelBounds, event.position) && onCloseRequested)
+        onCloseRequested();
+}
+
+void PresetsSidebar::paint (juce::Graphics& g)
+{
+    const auto p = panelBounds;
+    OverlayPanel::paintBackdrop (g, p, darkBrown);
+
+    g.setColour (cream);
+    g.setFont (juce::Font (20.0f, juce::Font::bold));
+    g.drawText ("Presets", juce::Rectangle<int> (static_cast<int> (p.getX() + 20.0f), static_cast<int> (p.getY() + 14.0f),
+                                                 static_cast<int> (p.getWidth()) - 40, 28),
+                juce::Justification::centredLeft, true);
+
+    if (p.getWidth() - 20.0f > 0.0f)
+    {
+        g.setColour (darkBrown);
+        for (const auto y : { static_cast<int> (p.getY() + 50.0f), static_cast<int> (p.getBottom() - 86.0f) })
+            g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (y), p.getWidth() - 20.0f, 1.0f));
+    }
+}
+
+void PresetsSidebar::resized()
+{
+    const auto panel = OverlayPanel::centred (getWidth(), getHeight(), 420, 550);
+    const auto panelX = panel.getX(), panelY = panel.getY(), panelW = panel.getWidth(), panelH = panel.getHeight();
+    panelBounds = panel.toFloat();
+
+    viewport.setBounds (panelX + 6, panelY + 54, panelW - 12, panelH - 144);
+    content->setSize (panelW - 24, content->getContentHeight());
+    nameEditor.setBounds (panelX + 14, panelY + panelH - 78, panelW - 28, 28);
+    saveButton.setBounds (panelX + 14, panelY + panelH - 44, panelW - 28, 30);
+    closeButton.setBounds (panelX + panelW - 40, panelY + 10, 30, 30);
+}
+
+PresetsSidebar::ContentComponent::ContentComponent (PresetsSidebar& sidebar) : owner (sidebar) {}
+
+void PresetsSidebar::ContentComponent::rebuild()
+{
+    factoryButtons.clear();
+    userButtons.clear();
+    deleteButtons.clear();
+    userPresetNames.clear();
+    factoryHeaderY = 0;
+
+    for (const auto* name : FactoryPresets::names())
+    {
+        auto button = listButton (name);
+        button->onClick = [this, presetName = juce::String (name)] { owner.loadFactoryPreset (presetName); };
+        addAndMakeVisible (*button);
+        factoryButtons.push_back (std::move (button));
+    }
+
+    separatorY = 196;
+    userHeaderY = 208;
+    auto height = 234;
+
+    const auto bin = juce::ImageCache::getFromMemory (BinaryData::bin_png, BinaryData::bin_pngSize);
+    for (const auto& file : PresetFiles::list())
+    {
+        const auto name = PresetFiles::displayName (file);
+        userPresetNames.add (name);
+
+        auto button = listButton (name);
+        button->onClick = [this, file, name] { owner.loadUserPreset (file, name); };
+        addAndMakeVisible (*button);
+        userButtons.push_back (std::move (button));
+
+        auto remove = std::make_unique<juce::ImageButton> ("del");
+        remove->setImages (false, true, true, bin, 0.7f, juce::Colours::transparentBlack, bin, 1.0f,
+                           juce::Colours::transparentBlack, bin, 0.5f, juce::Colours::transparentBlack);
+        // After the click has finished: deleting rebuilds the list, and with it this button.
+        remove->onClick = [this, file]
+        {
+            juce::Component::SafePointer<ContentComponent> safeThis (this);
+            juce::MessageManager::callAsync ([safeThis, file]
+                                             {
+                                                 if (safeThis != nullptr)
+                                                     safeThis->owner.deleteUserPreset (file);
+                                             });
+        };
+        addAndMakeVisible (*remove);
+        deleteButtons.push_back (std::move (remove));
+        height += 40;
+    }
+
+    contentHeight = height + 16;
+    setSize (getWidth(), contentHeight);
+    resized();
+    repaint();
+}
+
+void PresetsSidebar::ContentComponent::resized()
+{
+    const auto width = getWidth();
+    for (size_t i = 0; i < factoryButtons.size(); ++i)
+        factoryButtons[i]->setBounds (4, factoryHeaderY + 26 + 34 * static_cast<int> (i), width - 8, 34);
+    for (size_t i = 0; i < userButtons.size(); ++i)
+    {
+        const auto y = userHeaderY + 26 + 40 * static_cast<int> (i);
+        userButtons[i]->setBounds (4, y, width - 8, 40);
+        deleteButtons[i]->setBounds (width - 62, y + 2, 56, 36);
+    }
+}
+
+void PresetsSidebar::ContentComponent::paint (juce::Graphics& g)
+{
+    const auto width = getWidth();
+    g.setFont (juce::Font (11.0f, juce::Font::bold));
+    g.setColour (copper);
+    g.drawText ("FACTORY PRESETS", juce::Rectangle<int> (6, factoryHeaderY + 4, width - 12, 18),
+                juce::Justification::centredLeft, true);
+    if (width - 4 > 4)
+    {
+        g.setColour (darkBrown);
+        g.fillRect (4, separatorY + 4, width - 8, 1);
+    }
+    g.setColour (copper);
+    g.drawText ("MY PRESETS", juce::Rectangle<int> (6, userHeaderY + 4, width - 12, 18),
+                juce::Justification::centredLeft, true);
+}

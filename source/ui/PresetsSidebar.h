@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The preset browser laid over the editor: the five factory presets, the
+// user's preset files (load, delete), and saving the current settings under
+// a typed name. It works only through the parameter tree.
+class PresetsSidebar final : public juce::Component
+{
+public:
+    explicit PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTree);
+    ~PresetsSidebar() override;
+
+    std::function<void (const juce::String&)> onPresetLoaded;
+    std::function<void()> onCloseRequested;
+
+    // Asked before a preset is deleted for good, where the system has no
+    // trash to move it to; calls the continuation when the user agrees.
+    // The default asks in a dialog.
+    std::function<void (const juce::File&, std::function<void()>)> confirmPermanentDelete;
+
+    void loadFactoryPreset (const juce::String& name);
+    void loadUserPreset (const juce::File& file, const juce::String& name);
+    void saveCurrentPreset();
+    void deleteUserPreset (const juce::File& file);
+
+    // The scrolling list of presets.
+    class ContentComponent final : public juce::Component
+    {
+    public:
+        explicit ContentComponent (PresetsSidebar& sidebar);
+
+        void rebuild();
+        void paint (juce::Graphics& g) override;
+        void resized() override;
+
+        int getContentHeight() const noexcept { return contentHeight; }
+        const juce::StringArray& getUserPresetNames() const noexcept { return userPresetNames; }
+
+    private:
+        PresetsSidebar& owner;
+        int factoryHeaderY = 0, separatorY = 196, userHeaderY = 208, contentHeight = 100;
+        std::vector<std::unique_ptr<juce::TextButton>> factoryButtons, userButtons;
+        std::vector<std::unique_ptr<juce::ImageButton>> deleteButtons;
+        juce::StringArray userPresetNames;
+    };
+
+    std::unique_ptr<ContentComponent> content;
+
+    juce::Rectangle<float> getPanelBounds() const noexcept { return panelBounds; }
+    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    juce::AudioProcessorValueTreeState* parameters;
+    juce::Rectangle<float> panelBounds;
+    juce::Viewport viewport;
+    juce::TextEditor nameEditor;
+    juce::TextButton saveButton { "Save Current Preset" };
+    juce::TextButton closeButton { "X" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsSidebar)
+};

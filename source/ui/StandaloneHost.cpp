@@ -1,0 +1,32 @@
+#include "ui/StandaloneHost.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+namespace StandaloneHost
+{
+void unmuteInputIfFeedbackFlagged()
+{
+    auto* muteInput = muteInputValue();
+    if (muteInput != nullptr && hasPotentialFeedbackLoop() && static_cast<bool> (muteInput->getValue()))
+        *muteInput = false;
+}
+
+juce::AudioDeviceManager* deviceManager()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    return holder != nullptr ? &holder->deviceManager : nullptr;
+}
+
+bool hasPotentialFeedbackLoop()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    return holder != nullptr && holder->getProcessorHasPotentialFeedbackLoop();
+}
+
+juce::Value* muteInputValue()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    return holder != nullptr ? &holder->getMuteInputValue() : nullptr;
+}
+} // namespace StandaloneHost

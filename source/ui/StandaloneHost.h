@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the editor and its panels ask of the standalone app's wrapper, when
+// they run inside one. In a plug-in host there is none: the queries give
+// null or false and the actions do nothing.
+namespace StandaloneHost
+{
+// The wrapper mutes the guitar input by default when a processor has inputs
+// and outputs (a possible feedback loop). Tambrel is an input effect, so a
+// new editor lifts that mute once; the user can set it again in the audio
+// settings.
+void unmuteInputIfFeedbackFlagged();
+
+juce::AudioDeviceManager* deviceManager();
+bool hasPotentialFeedbackLoop();
+// The wrapper's "mute audio input" setting, or null.
+juce::Value* muteInputValue();
+} // namespace StandaloneHost
