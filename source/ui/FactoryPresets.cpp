@@ -43,6 +43,14 @@ const std::array<const char*, count>& names()
     return list;
 }
 
+bool contains (const juce::String& name)
+{
+    for (const auto& preset : presets)
+        if (name == preset.name)
+            return true;
+    return false;
+}
+
 bool isFactoryName (const juce::String& name)
 {
     for (const auto& preset : presets)

@@ -13,6 +13,9 @@ inline constexpr int count = 5;
 // In list order: "Default Voss", "Gentle Voss", "Serenade Voss", "Gritty Voss", "Dreaming Voss".
 const std::array<const char*, count>& names();
 
+// True when the name is exactly a factory preset's.
+bool contains (const juce::String& name);
+
 // True when the name is a factory preset's, compared ignoring case.
 bool isFactoryName (const juce::String& name);
 

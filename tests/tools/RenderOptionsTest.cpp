@@ -78,7 +78,8 @@ TEST (RenderOptions, RefusesBadArguments)
         { "in.wav out.wav --set", "needs a value" },
         { "--frobnicate in.wav out.wav", "unknown option" },
         { "in.wav out.wav --model", "needs a value" },
-        { "--preset Warm in.wav out.wav", "not available yet" },
+        { "--preset Warm in.wav out.wav", "\"Dreaming Voss\"" },
+        { "--preset \"gritty voss\" in.wav out.wav", "unknown preset" },
         { "--tuner --block 4097 in.wav out.wav", "--tuner needs a --block of 4096" },
         { "--record dir --block 16385 in.wav out.wav", "--record needs a --block of 16384" },
     };

@@ -90,6 +90,27 @@ TEST_F (RenderTool, ChannelCountsFollowTheOptions)
     EXPECT_EQ (TestSupport::readWav (scratch.file ("mono.wav")).audio.getNumChannels(), 1);
 }
 
+TEST_F (RenderTool, PresetComesBeforeTheSetValues)
+{
+    const auto result = runRender ({ "--preset", "Gritty Voss", "--set", "body=0.25", "--save-state", path ("preset.state"),
+                                     writeSine ("in.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (scratch.file ("preset.state").loadFileAsData (saved));
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (xml, nullptr);
+    const auto value = [&] (const char* id) { return xml->getChildByAttribute ("id", id)->getDoubleAttribute ("value"); };
+    EXPECT_NEAR (value ("inputGain"), 6.0, 1e-6);
+    EXPECT_NEAR (value ("outputGain"), -3.0, 1e-6);
+    EXPECT_NEAR (value ("body"), 0.25, 1e-6);   // --set wins
+    EXPECT_EQ (value ("bypass"), 1.0);
+
+    const auto unknown = runRender ({ "--preset", "Warm", writeSine ("in.wav"), path ("out.wav") });
+    EXPECT_EQ (unknown.exitCode, 2);
+    EXPECT_TRUE (unknown.output.contains ("\"Default Voss\"")) << unknown.output;
+}
+
 TEST_F (RenderTool, StateSavesRestoresAndIgnoresForeignFiles)
 {
     const auto input = writeSine ("in.wav");

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "ui/FactoryPresets.h"
+
 namespace
 {
 [[noreturn]] void usageError (const juce::String& message)
@@ -21,8 +23,6 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
     return static_cast<int> (value);
 }
 
-// Options that later parts of Tambrel will bring to the renderer.
-const juce::StringArray notAvailableYet { "--preset" };
 } // namespace
 
 RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
@@ -71,8 +71,18 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.stateFile = nextValue();
         else if (argument == "--save-state")
             options.saveStateFile = nextValue();
-        else if (notAvailableYet.contains (argument))
-            usageError (argument + " is not available yet");
+        else if (argument == "--preset")
+        {
+            options.preset = nextValue();
+            if (! FactoryPresets::contains (options.preset))
+            {
+                juce::StringArray names;
+                for (const auto* name : FactoryPresets::names())
+                    names.add (juce::String ("\"") + name + "\"");
+                usageError ("unknown preset \"" + options.preset + "\"; the presets are "
+                            + names.joinIntoString (", "));
+            }
+        }
         else if (argument.startsWith ("-") && argument != "-")
             usageError ("unknown option " + argument);
         else

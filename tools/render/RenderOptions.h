@@ -44,6 +44,7 @@ struct RenderOptions
     juce::String modelFile;
     juce::String irFile;
     juce::String stateFile;
+    juce::String preset;
     juce::String saveStateFile;
     juce::String inputFile;
     juce::String outputFile;

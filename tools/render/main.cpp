@@ -5,6 +5,7 @@
 #include "RenderOptions.h"
 
 #include "engine/CorvaneProcessor.h"
+#include "ui/FactoryPresets.h"
 
 #include <cmath>
 #include <iostream>
@@ -24,6 +25,9 @@ options:
   --ir FILE           load an impulse response (mono WAV) to follow the model;
                       it is only heard together with a model
   --state FILE        restore a saved state before the --set values
+  --preset NAME       apply a factory preset after --state and before the
+                      --set values: "Default Voss", "Gentle Voss",
+                      "Serenade Voss", "Gritty Voss" or "Dreaming Voss"
   --save-state FILE   write the state after rendering
   --block N           block size in samples (default 512)
   --in-channels N     input channels, 1 or 2 (default 1); a mono file feeds
@@ -140,6 +144,8 @@ int run (const juce::StringArray& arguments)
 
     loadModelFiles (processor, options);
 
+    if (options.preset.isNotEmpty())
+        FactoryPresets::apply (options.preset, processor.parameters);
     for (const auto& setting : options.settings)
         ParameterCommandLine::apply (processor, setting);
 
