@@ -192,4 +192,12 @@ ToolResult runTool (const juce::String& program, const juce::StringArray& argume
     result.exitCode = static_cast<int> (process.getExitCode());
     return result;
 }
+
+void pressAt (juce::Component& component, float x, float y)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 0.0f, 0.0f, 0.0f,
+                                  0.0f, 0.0f, &component, &component, now, { x, y }, now, 1, false);
+    component.mouseDown (event);
+}
 } // namespace TestSupport

@@ -83,4 +83,7 @@ struct ToolResult
     juce::String output;
 };
 ToolResult runTool (const juce::String& program, const juce::StringArray& arguments);
+
+// Hands the component a mouse press at the point, as a click would start.
+void pressAt (juce::Component& component, float x, float y);
 } // namespace TestSupport

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "ui/AudioSettingsOverlay.h"
 
 #include <gtest/gtest.h>
@@ -22,4 +23,20 @@ TEST (AudioSettingsOverlay, OutsideTheStandaloneAppItNamesTheHost)
 
     overlay.setBounds (0, 0, 400, 300);
     EXPECT_EQ (overlay.getPanelBounds(), juce::Rectangle<float> (30.0f, 22.0f, 340.0f, 255.0f));
+}
+
+TEST (AudioSettingsOverlay, APressBesideThePanelCloses)
+{
+    AudioSettingsOverlay overlay;
+    overlay.setBounds (0, 0, 800, 600);
+    int closeRequests = 0;
+    overlay.onCloseRequested = [&] { ++closeRequests; };
+
+    const auto press = [&] (float x, float y) { TestSupport::pressAt (overlay, x, y); };
+    press (400.0f, 300.0f);   // on the panel
+    press (150.0f, 75.0f);    // its top-left corner is inside
+    EXPECT_EQ (closeRequests, 0);
+    press (50.0f, 50.0f);
+    press (650.0f, 300.0f);   // the right edge is outside
+    EXPECT_EQ (closeRequests, 2);
 }

@@ -191,13 +191,7 @@ TEST_F (Sidebar, PanelSitsInTheMiddleAndAClickOutsideCloses)
 {
     EXPECT_EQ (sidebar.getPanelBounds(), juce::Rectangle<float> (30.0f, 37.0f, 340.0f, 425.0f));
 
-    const auto press = [&] (float x, float y)
-    {
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 0.0f, 0.0f, 0.0f,
-                                      0.0f, 0.0f, &sidebar, &sidebar, juce::Time::getCurrentTime(), { x, y },
-                                      juce::Time::getCurrentTime(), 1, false);
-        sidebar.mouseDown (event);
-    };
+    const auto press = [&] (float x, float y) { TestSupport::pressAt (sidebar, x, y); };
     press (200.0f, 200.0f);
     EXPECT_EQ (closeRequests, 0);
     press (10.0f, 10.0f);
