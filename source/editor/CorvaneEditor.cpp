@@ -598,9 +598,10 @@ std::vector<float> CorvaneEditor::levelColumns (const std::array<std::atomic<flo
 void CorvaneEditor::adoptNativeTitleBar()
 {
     // Once per process: the standalone window swaps its own title bar (with
-    // the wrapper's Options menu) for the system's.
+    // the wrapper's Options menu) for the system's. A plug-in host's window
+    // is the host's business, even when it is a framework window too.
     static bool adjusted = false;
-    if (adjusted)
+    if (adjusted || audioProcessor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
         return;
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
     {
