@@ -553,27 +553,31 @@ void CorvaneEditor::markIfPresetModified()
 
 void CorvaneEditor::updateRecorderState()
 {
-    switch (audioProcessor.recorder.recordState.load())
+    struct Look
     {
-        case Recorder::stopped:
-            recorderPanel.setRecording (false);
-            recorderPanel.statusText = "READY";
-            recorderPanel.statusColour = juce::Colour (0xFF33CC33);
-            break;
-        case Recorder::recording:
-            recorderPanel.setRecording (true);
-            recorderPanel.statusText = "RECORDING";
-            recorderPanel.statusColour = juce::Colour (0xFFCC3333);
-            break;
-        case Recorder::paused:
-            recorderPanel.setRecording (false);
-            recorderPanel.statusText = "PAUSED";
-            recorderPanel.statusColour = juce::Colour (0xFFD4A042);
-            break;
-        default:
-            return;
+        bool recording;
+        const char* status;
+        juce::uint32 colour;
+    };
+    static const Look looks[] = {
+        { false, "READY", 0xFF33CC33 },      // stopped
+        { true, "RECORDING", 0xFFCC3333 },   // recording
+        { false, "PAUSED", 0xFFD4A042 },     // paused
+    };
+    const auto state = audioProcessor.recorder.recordState.load();
+    if (state < Recorder::stopped || state > Recorder::paused)
+        return;
+
+    // Every tick calls this: the panel repaints only when its look changes.
+    const auto& look = looks[state];
+    if (recorderPanel.isRecording() != look.recording)
+        recorderPanel.setRecording (look.recording);
+    if (recorderPanel.statusText != look.status || recorderPanel.statusColour != juce::Colour (look.colour))
+    {
+        recorderPanel.statusText = look.status;
+        recorderPanel.statusColour = juce::Colour (look.colour);
+        recorderPanel.repaint();
     }
-    recorderPanel.repaint();
 }
 
 juce::String CorvaneEditor::recordingTimeText (double seconds)
@@ -618,14 +622,22 @@ void CorvaneEditor::timerCallback()
     adoptNativeTitleBar();
     updateRecorderState();
 
-    recorderPanel.timeText = recordingTimeText (audioProcessor.recorder.recordedSeconds.load());
-    recorderPanel.repaint();
+    // The panel is repainted only when what it shows has changed, so an idle
+    // window costs next to nothing.
+    if (auto time = recordingTimeText (audioProcessor.recorder.recordedSeconds.load()); time != recorderPanel.timeText)
+    {
+        recorderPanel.timeText = std::move (time);
+        recorderPanel.repaint();
+    }
 
     const auto written = audioProcessor.peakHistoryCounter.load();
     if (const auto columns = recorderPanel.displayBounds.getWidth(); columns > 0)
     {
-        recorderPanel.levels = levelColumns (audioProcessor.peakHistory, written, columns);
-        recorderPanel.repaint();
+        if (auto levels = levelColumns (audioProcessor.peakHistory, written, columns); levels != recorderPanel.levels)
+        {
+            recorderPanel.levels = std::move (levels);
+            recorderPanel.repaint();
+        }
     }
 
     if (tunerActive)
