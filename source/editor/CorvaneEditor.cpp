@@ -4,6 +4,7 @@
 #include "engine/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/ParameterAttachments.h"
 #include "ui/PictureScaler.h"
 
 #include <BinaryData.h>
@@ -171,12 +172,8 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     recorderPanel.onStop = [this]
     {
         audioProcessor.stopRecording();
-        updateRecorderState();
+        updateRecorderState();   // stopped: READY in green, the record button unlit
         recorderPanel.timeText = "00:00";
-        recorderPanel.repaint();
-        recorderPanel.setRecording (false);
-        recorderPanel.statusText = "READY";
-        recorderPanel.statusColour = juce::Colour (0xFF33CC33);
         recorderPanel.repaint();
     };
     recorderPanel.onChooseFolder = [this] { launchRecordingsFolderChooser(); };
@@ -318,15 +315,12 @@ void CorvaneEditor::setUpFooterKnob (juce::Slider& knob, juce::Label& caption, c
 
 std::unique_ptr<CorvaneEditor::SliderAttachment> CorvaneEditor::attachSlider (juce::Slider& slider, const char* parameterId)
 {
-    slider.setComponentID (parameterId);
-    auto* parameter = audioProcessor.parameters.getParameter (parameterId);
-    return parameter != nullptr ? std::make_unique<SliderAttachment> (*parameter, slider) : nullptr;
+    return ParameterAttachments::attach (audioProcessor.parameters, parameterId, slider);
 }
 
 std::unique_ptr<CorvaneEditor::ButtonAttachment> CorvaneEditor::attachButton (juce::Button& button, const char* parameterId)
 {
-    auto* parameter = audioProcessor.parameters.getParameter (parameterId);
-    return parameter != nullptr ? std::make_unique<ButtonAttachment> (*parameter, button) : nullptr;
+    return ParameterAttachments::attach (audioProcessor.parameters, parameterId, button);
 }
 
 void CorvaneEditor::setTunerButtonLook (bool on)
@@ -385,8 +379,8 @@ void CorvaneEditor::toggleEq()
 void CorvaneEditor::paint (juce::Graphics& g)
 {
     const auto width = getWidth(), height = getHeight();
-    const auto headerHeight = static_cast<int> (0.08f * static_cast<float> (height));
-    const auto footerHeight = static_cast<int> (0.14f * static_cast<float> (height));
+    const auto headerHeight = EditorLayout::headerHeightFor (height);
+    const auto footerHeight = EditorLayout::footerHeightFor (height);
 
     if (scaledBackground.isValid())
         g.drawImageAt (scaledBackground, 0, 0);

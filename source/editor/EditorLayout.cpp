@@ -130,11 +130,21 @@ void layOutStage (EditorLayout& l, int width, int height, float stageAspect)
 }
 } // namespace
 
+int EditorLayout::headerHeightFor (int height)
+{
+    return part (headerProportion, height);
+}
+
+int EditorLayout::footerHeightFor (int height)
+{
+    return part (footerProportion, height);
+}
+
 EditorLayout EditorLayout::compute (int width, int height, float stageAspect)
 {
     EditorLayout l;
-    l.headerHeight = part (headerProportion, height);
-    l.footerHeight = part (footerProportion, height);
+    l.headerHeight = headerHeightFor (height);
+    l.footerHeight = footerHeightFor (height);
     l.stageTopMargin = part (stageTopProportion, height);
     layOutHeader (l, width);
     layOutFooter (l, width, height);

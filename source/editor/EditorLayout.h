@@ -14,6 +14,10 @@ struct EditorLayout
     // stageAspect: the stage picture's width / height.
     static EditorLayout compute (int width, int height, float stageAspect);
 
+    // The dark bands at the top and the bottom, which paint draws too.
+    static int headerHeightFor (int height);
+    static int footerHeightFor (int height);
+
     int headerHeight = 0, footerHeight = 0, stageTopMargin = 0;
 
     // Header.

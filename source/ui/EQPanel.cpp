@@ -2,6 +2,7 @@
 
 #include "engine/ParamIDs.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/ParameterAttachments.h"
 #include "ui/PanelIcon.h"
 
 namespace
@@ -9,13 +10,6 @@ namespace
 const char* const bandIds[EQPanel::numBands] = { ParamIDs::eq250, ParamIDs::eq500, ParamIDs::eq1k, ParamIDs::eq2k,
                                                  ParamIDs::eq4k, ParamIDs::eq8k, ParamIDs::eq16k };
 const char* const bandLabels[EQPanel::numBands] = { "200", "400", "800", "1.6k", "3.2k", "6.4k", "12.8k" };
-
-std::unique_ptr<juce::SliderParameterAttachment> attach (juce::AudioProcessorValueTreeState& parameters,
-                                                         const char* id, juce::Slider& slider)
-{
-    auto* parameter = parameters.getParameter (id);
-    return parameter != nullptr ? std::make_unique<juce::SliderParameterAttachment> (*parameter, slider) : nullptr;
-}
 } // namespace
 
 EQPanel::EQPanel() : eqIcon (loadPanelIcon ("eq_svg")) {}
@@ -63,15 +57,12 @@ void EQPanel::attachToParameters (juce::AudioProcessorValueTreeState& parameters
     for (size_t i = 0; i < bandSliders.size(); ++i)
     {
         setUp (bandSliders[i], juce::Slider::LinearVertical, freqLnf);
-        bandSliders[i].setComponentID (bandIds[i]);
-        bandAttachments[i] = attach (parameters, bandIds[i], bandSliders[i]);
+        bandAttachments[i] = ParameterAttachments::attach (parameters, bandIds[i], bandSliders[i]);
     }
     setUp (volSlider, juce::Slider::LinearHorizontal, volLnf);
-    volSlider.setComponentID (ParamIDs::eqVol);
-    volAttachment = attach (parameters, ParamIDs::eqVol, volSlider);
+    volAttachment = ParameterAttachments::attach (parameters, ParamIDs::eqVol, volSlider);
     setUp (gainSlider, juce::Slider::LinearHorizontal, volLnf);
-    gainSlider.setComponentID (ParamIDs::eqGain);
-    gainAttachment = attach (parameters, ParamIDs::eqGain, gainSlider);
+    gainAttachment = ParameterAttachments::attach (parameters, ParamIDs::eqGain, gainSlider);
 
     typeface = EmbeddedFonts::montserratSemiBold();
     resized();

@@ -10,6 +10,6 @@ juce::Image scalePicture (const juce::Image& picture, int width, int height)
         image = image.rescaled (image.getWidth() / 2, image.getHeight() / 2, juce::Graphics::highResamplingQuality);
 
     if (image.getWidth() == width && image.getHeight() == height)
-        return image == picture ? picture.createCopy() : image;
+        return image;
     return image.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
