@@ -84,6 +84,11 @@ struct ToolResult
 };
 ToolResult runTool (const juce::String& program, const juce::StringArray& arguments);
 
+// A named pipe at the path (a node that is not a regular file), for tests
+// that check a tool never replaces such a node with a file.
+bool makeNamedPipe (const juce::File& file);
+bool isNamedPipe (const juce::File& file);
+
 // Hands the component a mouse press at the point, as a click would start.
 void pressAt (juce::Component& component, float x, float y);
 } // namespace TestSupport

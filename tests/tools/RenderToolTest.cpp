@@ -162,6 +162,7 @@ TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
         int exitCode;
         const char* mentions;
     };
+    ASSERT_TRUE (TestSupport::makeNamedPipe (scratch.file ("pipe")));
     const Case cases[] = {
         { { input }, 2, "expected INPUT.wav" },
         { { "--set", "nope=1", input, path ("o.wav") }, 2, "valid identifiers" },
@@ -171,6 +172,7 @@ TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
         { { path ("missing.wav"), path ("o.wav") }, 1, "not found" },
         { { path ("text.wav"), path ("o.wav") }, 1, "not a readable WAV" },
         { { input, path ("no/such/folder/o.wav") }, 1, "cannot write" },
+        { { input, path ("pipe") }, 1, "not a regular file" },
         { { "--state", path ("missing.state"), input, path ("o.wav") }, 1, "cannot read state" },
         { { path ("text.wav"), path ("existing.wav") }, 1, "not a readable WAV" },
     };
@@ -187,6 +189,7 @@ TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
     EXPECT_EQ (TestSupport::readWav (scratch.file ("in.wav")).audio.getNumSamples(), 4000);
     EXPECT_EQ (scratch.file ("existing.wav").loadFileAsString(), "keep me");
     EXPECT_FALSE (scratch.file ("o.wav").exists());
+    EXPECT_TRUE (TestSupport::isNamedPipe (scratch.file ("pipe")));
 }
 
 TEST_F (RenderTool, TunerPrintsEveryReading)

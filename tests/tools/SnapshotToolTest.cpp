@@ -68,6 +68,25 @@ TEST (SnapshotTool, OpensPanelsAndFillsTheTunerOnRequest)
     EXPECT_GT (green, 20);
 }
 
+TEST (SnapshotTool, NeverReplacesAFolderOrADeviceWithThePicture)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto pipe = scratch.file ("pipe");
+    ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
+    for (const auto& target : { pipe, scratch.path() })
+    {
+        const auto result = runSnapshot ({ "--size", "800x500", target.getFullPathName() });
+        EXPECT_EQ (result.exitCode, 1) << target.getFullPathName();
+        EXPECT_TRUE (result.output.contains ("not a regular file")) << result.output;
+    }
+    EXPECT_TRUE (TestSupport::isNamedPipe (pipe));
+    EXPECT_TRUE (scratch.path().isDirectory());
+
+    const auto home = runSnapshot ({ "--home", "/proc/no-such-home", scratch.file ("x.png").getFullPathName() });
+    EXPECT_EQ (home.exitCode, 1);
+    EXPECT_TRUE (home.output.contains ("as the home folder")) << home.output;
+}
+
 TEST (SnapshotTool, AMissingStateFileIsAFileError)
 {
     const TestSupport::ScratchFolder scratch;

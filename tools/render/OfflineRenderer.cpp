@@ -1,5 +1,7 @@
 #include "OfflineRenderer.h"
 
+#include "common/OutputTarget.h"
+
 #include "engine/StateDocument.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -64,6 +66,8 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
 
     if (output.isDirectory())
         ioError ("output is a folder: " + output.getFullPathName());
+    if (! isReplaceableOutput (output))
+        ioError ("output is not a regular file (a device or a pipe?): " + output.getFullPathName());
 
     // Written next to the target and moved over it only when complete, so a
     // failed render never leaves a half-written or destroyed output file.

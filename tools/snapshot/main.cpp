@@ -5,6 +5,7 @@
 
 #include "editor/CorvaneEditor.h"
 #include "engine/CorvaneProcessor.h"
+#include "common/OutputTarget.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -153,6 +154,7 @@ public:
             temporary = true;
         }
         folder.createDirectory();
+        usable = folder.isDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     }
@@ -163,9 +165,12 @@ public:
             folder.deleteRecursively();
     }
 
+    bool isUsable() const noexcept { return usable; }
+    juce::String path() const { return folder.getFullPathName(); }
+
 private:
     juce::File folder;
-    bool temporary = false;
+    bool temporary = false, usable = false;
 };
 
 // A few seconds of plucked chords, played block by block into a running
@@ -211,6 +216,14 @@ void playIntoARecording (CorvaneProcessor& processor)
 int snapshot (const Options& options)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
+    if (out.isDirectory() || ! isReplaceableOutput (out))
+    {
+        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName()
+                  << ": it is not a regular file (a folder, a device or a pipe?)\n";
+        return exitFileError;
+    }
+
     CorvaneProcessor processor;
 
     if (options.stateFile.isNotEmpty())
@@ -252,7 +265,6 @@ int snapshot (const Options& options)
     editor.reset();
     processor.stopRecording();
 
-    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     juce::MemoryOutputStream png;
     if (! juce::PNGImageFormat().writeImageToStream (image, png) || ! out.replaceWithData (png.getData(), png.getDataSize()))
     {
@@ -285,5 +297,10 @@ int main (int argc, char** argv)
     }
 
     const HomeFolder home (options->home);
+    if (! home.isUsable())
+    {
+        std::cerr << "tambrel-snapshot: cannot use " << home.path() << " as the home folder\n";
+        return exitFileError;
+    }
     return snapshot (*options);
 }
