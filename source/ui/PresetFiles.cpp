@@ -1,5 +1,6 @@
 #include "ui/PresetFiles.h"
 
+#include "engine/ModelStage.h"
 #include "engine/StateDocument.h"
 
 #include <algorithm>
@@ -58,9 +59,10 @@ bool save (juce::AudioProcessorValueTreeState& parameters, const juce::File& fil
 
 bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
 {
-    // Preset files come from anywhere: read them as carefully as saved states.
+    // Preset files come from anywhere: read them as carefully as saved states
+    // (and only regular files: a pipe or a device would block or never end).
     juce::MemoryBlock content;
-    if (! file.existsAsFile() || ! file.loadFileAsData (content))
+    if (! ModelStage::isExistingFile (file.getFullPathName()) || ! file.loadFileAsData (content))
         return false;
     const auto xml = StateDocument::readText (content.getData(), content.getSize());
     if (xml == nullptr)

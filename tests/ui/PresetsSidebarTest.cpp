@@ -181,10 +181,15 @@ TEST_F (Sidebar, AnUnreadablePresetChangesNothingButReportsItsName)
     const auto broken = folder.getChildFile ("Broken.xml");
     ASSERT_TRUE (broken.replaceWithText ("<Parameters><PARAM id=\"body\" value=\"0.9\""));
 
+    const auto pipe = folder.getChildFile ("Pipe.xml");
+    ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
+
     sidebar.loadUserPreset (broken, "Broken");
     sidebar.loadUserPreset (folder.getChildFile ("Gone.xml"), "Gone");
+    sidebar.loadUserPreset (pipe, "Pipe");   // would block a reader for ever
+    sidebar.loadUserPreset (folder, "Folder");
     EXPECT_NEAR (getParameter (processor, ParamIDs::body), 0.33f, 1e-3f);
-    EXPECT_EQ (loaded, juce::StringArray ({ "Broken", "Gone" }));
+    EXPECT_EQ (loaded, juce::StringArray ({ "Broken", "Gone", "Pipe", "Folder" }));
 }
 
 TEST_F (Sidebar, PanelSitsInTheMiddleAndAClickOutsideCloses)
