@@ -10,12 +10,15 @@ namespace BiquadDesigns
 {
 using Design = std::array<float, 6>;
 
-// Peaking equaliser of the Audio EQ Cookbook, linear gain (floored at 1e-15).
+// Peaking equaliser of the Audio EQ Cookbook, linear gain (floored at 1e-15);
+// flat for a centre at or above Nyquist.
 Design peak (double sampleRate, float frequencyHz, float q, float gainLinear) noexcept;
 
-// High shelf of the Audio EQ Cookbook, linear gain (floored at 1e-15).
+// High shelf of the Audio EQ Cookbook, linear gain (floored at 1e-15); flat
+// for a corner at or above Nyquist.
 Design highShelf (double sampleRate, float cornerHz, float q, float gainLinear) noexcept;
 
-// Resonant second-order high-pass (bilinear transform with tan prewarping).
+// Resonant second-order high-pass (bilinear transform with tan prewarping);
+// a cut-off at or above Nyquist moves to 0.45 times the rate.
 Design highPass (double sampleRate, float cutoffHz, float q) noexcept;
 } // namespace BiquadDesigns

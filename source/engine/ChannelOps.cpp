@@ -1,5 +1,6 @@
 #include "engine/ChannelOps.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ChannelOps
@@ -59,11 +60,16 @@ void softClip (float* samples, int numSamples) noexcept
         samples[i] = std::tanh (0.9f * samples[i]);
 }
 
-void silenceNonFinite (float* samples, int numSamples) noexcept
+void containSamples (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        if (! std::isfinite (samples[i]))
-            samples[i] = 0.0f;
+        samples[i] = std::isfinite (samples[i]) ? std::clamp (samples[i], -sampleLimit, sampleLimit) : 0.0f;
+}
+
+void containSamples (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        containSamples (buffer.getWritePointer (channel), numSamples);
 }
 
 float peakOf (const float* samples, int numSamples) noexcept

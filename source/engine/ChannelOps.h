@@ -30,10 +30,19 @@ void copyFirstToOtherOutputs (juce::AudioBuffer<float>& buffer, int numOutputCha
 // x -> tanh(0.9 x): the chain's final soft clipper.
 void softClip (float* samples, int numSamples) noexcept;
 
-// Replaces NaN and infinite samples by 0. Such input (a faulty driver or
-// plug-in before us) would otherwise stay in the filters' and the reverb's
+// No sample a real signal reaches comes near this (+100 dB above full
+// scale), and every stage's arithmetic stays finite below it, whatever the
+// gains: squares, filter states and the reverb's sums included.
+inline constexpr float sampleLimit = 1.0e5f;
+
+// Replaces NaN and infinite samples by 0 and limits the others to
+// +-sampleLimit. Such input (a faulty driver or plug-in before us, a model
+// that overflows) would otherwise stay in the filters' and the reverb's
 // state for good.
-void silenceNonFinite (float* samples, int numSamples) noexcept;
+void containSamples (float* samples, int numSamples) noexcept;
+
+// The same for every channel of the buffer.
+void containSamples (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
 // The largest |x| of the samples, 0 for none.
 float peakOf (const float* samples, int numSamples) noexcept;

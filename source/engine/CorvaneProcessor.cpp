@@ -114,7 +114,9 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     if (numOutputChannels == 0 || numSamples == 0)
         return;
 
-    ChannelOps::silenceNonFinite (buffer.getWritePointer (0), numSamples);
+    // Every channel the chain may read: with two inputs and one output the
+    // reverb still takes the second input channel.
+    ChannelOps::containSamples (buffer, numSamples);
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
     ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
     modelStage.adoptPending();

@@ -1,9 +1,25 @@
 #include "engine/ModelStage.h"
+#include "engine/ChannelOps.h"
 #include "model/nam/ModelLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
+
+namespace
+{
+void containModelOutput (double* samples, size_t count) noexcept
+{
+    constexpr auto limit = static_cast<double> (ChannelOps::sampleLimit);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = std::isfinite (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0;
+}
+
+// A load that finds the device settings changed while it built its
+// response builds again; prepareToPlay does not run this often.
+constexpr int maxResponseBuilds = 4;
+} // namespace
 
 bool ModelStage::isExistingFile (const juce::String& path)
 {
@@ -46,18 +62,19 @@ bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
     {
         const juce::SpinLock::ScopedLockType lock (modelLock);
         replaced = std::exchange (pendingModel, std::move (model));
-        modelPath = path;
         modelReady = true;
+        const std::scoped_lock pathGuard (pathLock);
+        modelPath = path;
     }
     return true; // a model that never got played is destroyed here, outside the lock
 }
 
-std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path,
+std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path, DeviceSettings settings,
                                                                        juce::String& whyNot) const
 {
     try
     {
-        auto response = std::make_unique<dsp::ImpulseResponse> (path.toStdString(), sampleRate.load());
+        auto response = std::make_unique<dsp::ImpulseResponse> (path.toStdString(), settings.sampleRate);
         if (response->getWavState() != dsp::WavLoadResult::Success)
         {
             whyNot = dsp::nameOf (response->getWavState());
@@ -68,7 +85,13 @@ std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const ju
             whyNot = "the file holds no samples";
             return nullptr;
         }
-        response->prepare (1, blockSize.load());
+        const auto& taps = response->getTaps();
+        if (! std::all_of (taps.begin(), taps.end(), [] (float tap) { return std::isfinite (tap); }))
+        {
+            whyNot = "the response holds samples that are not finite numbers (NaN or infinity)";
+            return nullptr;
+        }
+        response->prepare (1, settings.blockSize);
         return response;
     }
     catch (const std::exception& error)
@@ -78,31 +101,50 @@ std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const ju
     }
 }
 
+ModelStage::DeviceSettings ModelStage::currentSettings() const noexcept
+{
+    return { sampleRate.load(), blockSize.load() };
+}
+
 bool ModelStage::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
 {
-    auto response = buildImpulseResponse (path, whyNot);
-    if (response == nullptr)
-        return false;
-
-    std::unique_ptr<dsp::ImpulseResponse> replaced;
+    // The response is published only when it was built for the settings
+    // still current under the lock. prepare() changes them before it takes
+    // the lock, and then rebuilds whatever path it finds there: so either
+    // this load sees the new settings and builds again, or prepare sees
+    // this load's path and rebuilds it for the new rate.
+    for (int attempt = 0; attempt < maxResponseBuilds; ++attempt)
     {
+        const auto settings = currentSettings();
+        auto response = buildImpulseResponse (path, settings, whyNot);
+        if (response == nullptr)
+            return false;
+
+        std::unique_ptr<dsp::ImpulseResponse> replaced;
         const juce::SpinLock::ScopedLockType lock (modelLock);
+        if (currentSettings() != settings)
+            continue;
+
         replaced = std::exchange (pendingIr, std::move (response));
-        irPath = path;
         irReady = true;
+        const std::scoped_lock pathGuard (pathLock);
+        irPath = path;
+        return true;
     }
-    return true;
+
+    whyNot = "the audio device kept changing its settings while the response was built";
+    return false;
 }
 
 juce::String ModelStage::getModelPath() const
 {
-    const juce::SpinLock::ScopedLockType lock (modelLock);
+    const std::scoped_lock pathGuard (pathLock);
     return modelPath;
 }
 
 juce::String ModelStage::getIrPath() const
 {
-    const juce::SpinLock::ScopedLockType lock (modelLock);
+    const std::scoped_lock pathGuard (pathLock);
     return irPath;
 }
 
@@ -129,6 +171,7 @@ void ModelStage::prepare (double newSampleRate, int newBlockSize)
             activeIr = std::move (pendingIr);
             irReady = false;
         }
+        const std::scoped_lock pathGuard (pathLock);
         responsePath = irPath;
     }
 
@@ -148,7 +191,7 @@ void ModelStage::prepare (double newSampleRate, int newBlockSize)
     if (isExistingFile (responsePath))
     {
         juce::String ignored;
-        if (auto rebuilt = buildImpulseResponse (responsePath, ignored))
+        if (auto rebuilt = buildImpulseResponse (responsePath, currentSettings(), ignored))
             activeIr = std::move (rebuilt);
     }
 }
@@ -213,6 +256,11 @@ void ModelStage::process (float* channel0, int numSamples) noexcept
         double* outputs[] { modelOutput.data() };
         activeModel->process (inputs, outputs, numSamples);
 
+        // A model may overflow (large weights, a loud input after the x10):
+        // the response's history and every stage after this one get only
+        // finite, limited samples, so they recover as soon as it does.
+        containModelOutput (modelOutput.data(), frames);
+
         const double* result = modelOutput.data();
         if (activeIr != nullptr)
         {
@@ -223,6 +271,7 @@ void ModelStage::process (float* channel0, int numSamples) noexcept
 
         for (size_t i = 0; i < frames; ++i)
             channel0[i] = static_cast<float> (result[i]) * modelOutputGain;
+        ChannelOps::containSamples (channel0, numSamples);
     }
     catch (...)
     {

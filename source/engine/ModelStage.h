@@ -7,12 +7,13 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The neural model and the impulse response after it. Loaders on the
 // message thread build new objects into the pending slots; the audio thread
-// adopts them at the start of a block. modelLock guards the pending slots
-// and the paths, so a load never races with an adoption.
+// adopts them at the start of a block. modelLock guards the pending slots,
+// so a load never races with an adoption.
 class ModelStage
 {
 public:
@@ -48,7 +49,18 @@ public:
     static constexpr float modelOutputGain = 3.0f;
 
 private:
-    std::unique_ptr<dsp::ImpulseResponse> buildImpulseResponse (const juce::String& path, juce::String& whyNot) const;
+    // What a response is built for: its rate, and the block size its
+    // buffers are sized for.
+    struct DeviceSettings
+    {
+        double sampleRate = 48000.0;
+        int blockSize = 512;
+        bool operator== (const DeviceSettings&) const = default;
+    };
+
+    DeviceSettings currentSettings() const noexcept;
+    std::unique_ptr<dsp::ImpulseResponse> buildImpulseResponse (const juce::String& path, DeviceSettings settings,
+                                                                juce::String& whyNot) const;
 
     std::unique_ptr<nam::DSP> activeModel, pendingModel;
     std::unique_ptr<dsp::ImpulseResponse> activeIr, pendingIr;
@@ -56,7 +68,11 @@ private:
 
     std::vector<double> modelInput, modelOutput;
 
+    // modelLock is the one lock the audio thread tries; the paths have
+    // their own, so saving the state never makes a block miss the model.
+    // A loader takes pathLock inside modelLock, never the other way round.
     mutable juce::SpinLock modelLock;
+    mutable std::mutex pathLock;
     std::atomic<bool> modelReady { false }, irReady { false };
 
     // Written by prepare, read by the loaders on the message thread.

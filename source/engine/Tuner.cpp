@@ -6,7 +6,8 @@ void Tuner::prepare (double sampleRate)
 {
     tunerBuffer.assign (static_cast<size_t> (windowSize), 0.0f);
     tunerFill = 0;
-    detector.prepare (sampleRate);
+    decimator.prepare (sampleRate);
+    detector.prepare (decimator.outputRate());
 }
 
 Tuner::Reading Tuner::readingFor (float frequencyHz) noexcept

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/PitchDetector.h"
+#include "engine/TunerDecimator.h"
 
 #include <vector>
 
 // Collects channel 0 into non-overlapping windows of 4096 samples and
-// analyses each full window for its pitch.
+// analyses each full window for its pitch. Above 96 kHz the samples are
+// decimated first, so that a window holds enough periods of the low E and
+// its period fits the detector's lag range.
 class Tuner
 {
 public:
@@ -24,7 +27,11 @@ public:
 
         for (int i = 0; i < numSamples; ++i)
         {
-            tunerBuffer[static_cast<size_t> (tunerFill++)] = samples[i];
+            float kept = 0.0f;
+            if (! decimator.push (samples[i], kept))
+                continue;
+
+            tunerBuffer[static_cast<size_t> (tunerFill++)] = kept;
             if (tunerFill == windowSize)
             {
                 publish (detector.detectPitch (tunerBuffer.data()));
@@ -50,5 +57,6 @@ public:
 private:
     std::vector<float> tunerBuffer;
     int tunerFill = 0;
+    TunerDecimator decimator;
     PitchDetector detector;
 };

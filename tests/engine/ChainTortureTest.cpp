@@ -1,5 +1,6 @@
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
+#include "engine/ChannelOps.h"
 #include "engine/ParamIDs.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace
 {
-enum class Input { silence, noise, square, dc, denormals, nonFinite };
+enum class Input { silence, noise, square, dc, denormals, nonFinite, huge };
 
 const char* nameOf (Input input)
 {
@@ -22,6 +23,7 @@ const char* nameOf (Input input)
         case Input::dc: return "DC";
         case Input::denormals: return "denormals";
         case Input::nonFinite: return "NaN and Inf";
+        case Input::huge: return "noise with the largest floats";
     }
     return "?";
 }
@@ -47,15 +49,32 @@ float sampleOf (Input input, long long index, double sampleRate, std::mt19937& r
                 return -std::numeric_limits<float>::infinity();
             return noise (random);
         }
+        case Input::huge:
+        {
+            // Finite, but any gain above 1 takes them to infinity.
+            const auto pick = random() % 64;
+            if (pick < 2)
+                return (pick == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max();
+            return noise (random);
+        }
     }
     return 0.0f;
 }
 
+// A device: its rate, and the channels it gives the processor. With two
+// inputs and one output the second input carries only NaN and infinity.
+struct Device
+{
+    double rate = 48000.0;
+    int inputs = 1;
+    int outputs = 2;
+};
+
 // Every parameter at one of its ends, chosen afresh for every block, and
-// every kind of input, at every common device rate and block size: the
-// chain must stay finite and bounded, fall silent after the input, and
-// play normally again afterwards.
-class ChainTorture : public ::testing::TestWithParam<double>
+// every kind of input, at every device rate from 8 to 384 kHz and every
+// block size: the chain must stay finite and bounded, fall silent after the
+// input, and play normally again afterwards.
+class ChainTorture : public ::testing::TestWithParam<Device>
 {
 protected:
     static void SetUpTestSuite()
@@ -90,7 +109,7 @@ protected:
         processor = std::make_unique<CorvaneProcessor>();
         ASSERT_TRUE (processor->loadModel (modelPath));
         ASSERT_TRUE (processor->loadImpulseResponse (irPath));
-        TestSupport::prepare (*processor, 1, 2, GetParam(), preparedBlockSize);
+        TestSupport::prepare (*processor, GetParam().inputs, GetParam().outputs, GetParam().rate, preparedBlockSize);
         processor->tunerEnabled = true;
     }
 
@@ -107,11 +126,15 @@ protected:
     }
 
     // Plays numSamples in blocks; returns channel 0 and 1 of the output.
+    // The limits allow for inputs up to inputPeak: held for a whole case,
+    // since the capo and the reverb give back what came in before.
     std::vector<float> play (CorvaneProcessor& processor, long long numSamples, int blockSize, Input input,
-                             bool jump, std::mt19937& random, bool& finiteAndBounded)
+                             bool jump, std::mt19937& random, bool& finiteAndBounded, float inputPeak = 1.0f)
     {
+        const auto device = GetParam();
+        const auto channels = std::max (device.inputs, device.outputs);
         std::vector<float> output;
-        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
         // Soft clip keeps channel 0 within 1, and the global output trim
         // comes after it. The pass-through path has no clip: full scale
@@ -120,24 +143,28 @@ protected:
         const auto largestGain = [&processor] (const char* id)
         { return juce::Decibels::decibelsToGain (processor.parameters.getParameter (id)->getNormalisableRange().end); };
         const auto chainLimit = largestGain (ParamIDs::globalOut) * 1.0001f;
-        const auto passThroughLimit = 2.0f * largestGain (ParamIDs::globalIn) * largestGain (ParamIDs::inputGain)
-                                      * largestGain (ParamIDs::outputGain);
+        const auto passThroughLimit = 2.0f * inputPeak * largestGain (ParamIDs::globalIn)
+                                      * largestGain (ParamIDs::inputGain) * largestGain (ParamIDs::outputGain);
 
         for (long long start = 0; start < numSamples; start += blockSize)
         {
             if (jump)
                 jumpToEnds (processor, random);
             const auto frames = static_cast<int> (std::min<long long> (blockSize, numSamples - start));
-            buffer.setSize (2, frames, false, false, true);
+            buffer.setSize (channels, frames, false, false, true);
             buffer.clear();
             for (int i = 0; i < frames; ++i)
-                buffer.setSample (0, i, sampleOf (input, start + i, GetParam(), random));
+                buffer.setSample (0, i, sampleOf (input, start + i, device.rate, random));
+            if (device.inputs == 2 && device.outputs == 1)
+                for (int i = 0; i < frames; ++i)
+                    buffer.setSample (1, i, (start + i) % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                                                  : std::numeric_limits<float>::infinity());
 
             processor.processBlock (buffer, midi);
 
             const auto chainEngaged = processor.parameters.getRawParameterValue (ParamIDs::bypass)->load() > 0.5f;
             const auto limit = chainEngaged ? chainLimit : passThroughLimit;
-            for (int channel = 0; channel < 2; ++channel)
+            for (int channel = 0; channel < device.outputs; ++channel)
                 for (int i = 0; i < frames; ++i)
                 {
                     const auto x = buffer.getSample (channel, i);
@@ -161,9 +188,10 @@ protected:
 
     void torture (int preparedBlockSize, int blockSize)
     {
-        const auto rate = GetParam();
+        const auto rate = GetParam().rate;
         const auto tenthSecond = static_cast<long long> (rate / 10);
-        for (const auto input : { Input::silence, Input::noise, Input::square, Input::dc, Input::denormals, Input::nonFinite })
+        for (const auto input : { Input::silence, Input::noise, Input::square, Input::dc, Input::denormals,
+                                  Input::nonFinite, Input::huge })
         {
             SCOPED_TRACE (testing::Message() << nameOf (input) << ", " << rate << " Hz, blocks of " << blockSize
                                              << " prepared for " << preparedBlockSize);
@@ -172,7 +200,10 @@ protected:
             makeProcessor (processor, preparedBlockSize);
             bool fine = true;
 
-            play (*processor, std::max<long long> (tenthSecond, 3LL * blockSize), blockSize, input, true, random, fine);
+            // The largest floats come in limited to the largest sample the chain takes.
+            const auto inputPeak = input == Input::huge ? ChannelOps::sampleLimit : 1.0f;
+            play (*processor, std::max<long long> (tenthSecond, 3LL * blockSize), blockSize, input, true, random, fine,
+                  inputPeak);
 
             // Silence in, with the last settings held: the output falls
             // silent, or to a decaying tail. With every gain at its top a
@@ -189,7 +220,8 @@ protected:
             auto decayed = false;
             for (int halfSeconds = 1; halfSeconds <= 8 && ! decayed; ++halfSeconds)
             {
-                const auto tail = play (*processor, 5 * tenthSecond, blockSize, Input::silence, false, random, fine);
+                const auto tail = play (*processor, 5 * tenthSecond, blockSize, Input::silence, false, random, fine,
+                                        inputPeak);
                 for (size_t start = 0; start + window <= tail.size(); start += window)
                     loudest = std::max (loudest, rmsOf (tail, start, window));
                 last = rmsOf (tail, tail.size() - window, window);
@@ -197,9 +229,15 @@ protected:
             }
             EXPECT_TRUE (decayed) << "still sounding after 4 s of silence: " << last << " after " << loudest;
 
-            // Normal playing afterwards sounds like a fresh processor.
+            // Normal playing afterwards sounds like a fresh processor. The
+            // chain's filters keep their state while it is switched off, and
+            // after the largest floats that state takes a few hundred
+            // milliseconds to die away once the chain is back on: it settles
+            // with the chain on.
             setAllToDefaults (*processor);
-            play (*processor, 5 * tenthSecond, blockSize, Input::silence, false, random, fine);
+            if (input == Input::huge)
+                processor->parameters.getParameter (ParamIDs::bypass)->setValueNotifyingHost (1.0f);
+            play (*processor, 5 * tenthSecond, blockSize, Input::silence, false, random, fine, inputPeak);
             std::unique_ptr<CorvaneProcessor> fresh;
             makeProcessor (fresh, preparedBlockSize);
             fresh->parameters.getParameter (ParamIDs::bypass)->setValueNotifyingHost (1.0f);
@@ -230,5 +268,14 @@ TEST_P (ChainTorture, UsualBlocks) { torture (512, 512); }
 TEST_P (ChainTorture, LargeBlocks) { torture (4096, 4096); }
 TEST_P (ChainTorture, BlocksLongerThanPrepared) { torture (64, 1000); }
 
-INSTANTIATE_TEST_SUITE_P (DeviceRates, ChainTorture, ::testing::Values (44100.0, 48000.0, 96000.0, 192000.0),
-                          [] (const auto& rate) { return std::to_string (static_cast<int> (rate.param)); });
+INSTANTIATE_TEST_SUITE_P (DeviceRates, ChainTorture,
+                          ::testing::Values (Device { 8000.0 }, Device { 11025.0 }, Device { 22050.0 }, Device { 24000.0 },
+                                             Device { 44100.0 }, Device { 48000.0 }, Device { 96000.0 },
+                                             Device { 192000.0 }, Device { 352800.0 }, Device { 384000.0 },
+                                             Device { 48000.0, 2, 1 }),
+                          [] (const auto& device)
+                          {
+                              return std::to_string (static_cast<int> (device.param.rate)) + "Hz_"
+                                     + std::to_string (device.param.inputs) + "in_"
+                                     + std::to_string (device.param.outputs) + "out";
+                          });

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <map>
+#include <thread>
 
 using ModelTestFiles::linearModel;
 using ModelTestFiles::WavBytes;
@@ -198,4 +203,196 @@ TEST_F (ModelStageFiles, LoadingWhilePlayingIsSafe)
         }
     }
     EXPECT_EQ (processor.getModelPath(), models[1]);
+}
+
+// Data a loaded file must not bring in: numbers that are not finite once
+// they are floats, and JSON booleans where numbers belong.
+TEST_F (ModelStageFiles, NonFiniteDataAndBooleansAreRefused)
+{
+    ModelStage stage;
+    stage.prepare (48000.0, 64);
+    const auto goodModel = singleTapModel ("good.nam", 0.1f);
+    const auto goodResponse = unitImpulseFile ("one.wav", 48000);
+    ASSERT_TRUE (stage.loadModel (goodModel, whyNot));
+    ASSERT_TRUE (stage.loadImpulseResponse (goodResponse, whyNot));
+    const auto before = through (stage, 0.01f);
+
+    const auto linear = [] (const std::string& config, const std::string& weights)
+    {
+        return R"({"version": "0.5.4", "architecture": "Linear", "config": )" + config + R"(, "weights": )" + weights + "}";
+    };
+    const auto floatResponse = [] (float middle)
+    {
+        return WavBytes().format (3, 1, 48000, 32)
+            .data (ModelTestFiles::leFloat (0.5f) + ModelTestFiles::leFloat (middle) + ModelTestFiles::leFloat (0.1f))
+            .bytes();
+    };
+
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case models[] = {
+        { "huge-weight.nam", linear (R"({"receptive_field": 1, "bias": false})", "[1e39]"),
+          "Weight 0 of the model file (1e+39) is not a finite 32-bit number" },
+        { "boolean-weight.nam", linear (R"({"receptive_field": 1, "bias": false})", "[true]"),
+          "type must be number, but is boolean" },
+        { "boolean-field.nam", linear (R"({"receptive_field": true, "bias": false})", "[0.5]"),
+          "type must be number, but is boolean" },
+        { "boolean-rate.nam", linear (R"({"receptive_field": 1, "bias": false})", R"([0.5], "sample_rate": false)"),
+          "type must be number, but is boolean" },
+        { "boolean-loudness.nam", linear (R"({"receptive_field": 1, "bias": false})", R"([0.5], "metadata": {"loudness": true})"),
+          "type must be number, but is boolean" },
+    };
+    for (const auto& c : models)
+    {
+        whyNot = {};
+        EXPECT_FALSE (stage.loadModel (modelFile (c.name, c.bytes), whyNot)) << c.name;
+        EXPECT_TRUE (whyNot.contains (c.reason)) << c.name << ": " << whyNot;
+    }
+
+    const Case responses[] = {
+        { "nan.wav", floatResponse (std::numeric_limits<float>::quiet_NaN()), "not finite" },
+        { "infinity.wav", floatResponse (-std::numeric_limits<float>::infinity()), "not finite" },
+    };
+    for (const auto& c : responses)
+    {
+        whyNot = {};
+        EXPECT_FALSE (stage.loadImpulseResponse (modelFile (c.name, c.bytes), whyNot)) << c.name;
+        EXPECT_TRUE (whyNot.contains (c.reason)) << c.name << ": " << whyNot;
+    }
+
+    EXPECT_EQ (stage.getModelPath(), goodModel);
+    EXPECT_EQ (stage.getIrPath(), goodResponse);
+    EXPECT_EQ (through (stage, 0.01f), before) << "the good model and response still play";
+}
+
+// A model whose output leaves the float range: nothing after it may turn
+// NaN, and once a sane model plays again the chain sounds as it should.
+TEST_F (ModelStageFiles, AnOverflowingModelLeavesTheChainFiniteAndRecovering)
+{
+    const auto loudModel = singleTapModel ("loud.nam", 3.0e38f);
+    const auto saneModel = singleTapModel ("sane.nam", 0.1f);
+    const auto response = unitImpulseFile ("one.wav", 48000);
+
+    const auto makeProcessor = [&] (std::unique_ptr<CorvaneProcessor>& processor, const juce::String& model)
+    {
+        processor = std::make_unique<CorvaneProcessor>();
+        ASSERT_TRUE (processor->loadModel (model));
+        ASSERT_TRUE (processor->loadImpulseResponse (response));
+        TestSupport::prepare (*processor, 1, 2, 48000.0, 256);
+        TestSupport::engageEveryStage (*processor);
+    };
+    // Plays a sine for the given time; returns the RMS of channel 0's last block.
+    const auto play = [] (CorvaneProcessor& processor, int blocks, float amplitude)
+    {
+        juce::MidiBuffer midi;
+        double last = 0.0;
+        for (int block = 0; block < blocks; ++block)
+        {
+            auto buffer = TestSupport::sine (2, 256, 196.0f, amplitude);
+            processor.processBlock (buffer, midi);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    if (! std::isfinite (buffer.getSample (channel, i)))
+                    {
+                        ADD_FAILURE() << "block " << block << " channel " << channel << " sample " << i;
+                        return -1.0;
+                    }
+            last = TestSupport::rms (buffer.getReadPointer (0), 256);
+        }
+        return last;
+    };
+
+    std::unique_ptr<CorvaneProcessor> processor, fresh;
+    makeProcessor (processor, loudModel);
+    makeProcessor (fresh, saneModel);
+    ASSERT_GE (play (*processor, 100, 0.5f), 0.0);
+    EXPECT_GT (processor->lastPeak.load(), 0.0f) << "the meter shows the level, not 0";
+
+    ASSERT_TRUE (processor->loadModel (saneModel));
+    play (*processor, 1000, 0.0f);
+    const auto recovered = play (*processor, 200, 0.1f);
+    EXPECT_NEAR (juce::Decibels::gainToDecibels (recovered), juce::Decibels::gainToDecibels (play (*fresh, 200, 0.1f)), 0.5);
+}
+
+// Saving the state reads the model's and the response's paths; it must
+// never make a block miss the model. The model here plays silence, so a
+// block that missed it would let the sine through.
+TEST_F (ModelStageFiles, SavingTheStateNeverMakesABlockMissTheModel)
+{
+    CorvaneProcessor processor;
+    ASSERT_TRUE (processor.loadModel (singleTapModel ("silent.nam", 0.0f)));
+    ASSERT_TRUE (processor.loadImpulseResponse (unitImpulseFile ("one.wav", 48000)));
+    TestSupport::prepare (processor, 1, 2, 48000.0, 64);
+    TestSupport::setParameter (processor, ParamIDs::bypass, 1.0f);
+    TestSupport::setParameter (processor, ParamIDs::air, 0.0f);
+
+    std::atomic<bool> saving { true };
+    std::atomic<int> blocksWithSound { 0 }, blocksPlayed { 0 };
+    std::thread audio ([&]
+    {
+        juce::MidiBuffer midi;
+        while (saving.load())
+        {
+            auto buffer = TestSupport::sine (2, 64, 440.0f, 0.5f);
+            processor.processBlock (buffer, midi);
+            if (buffer.getMagnitude (0, 0, 64) > 1.0e-6f)
+                ++blocksWithSound;
+            ++blocksPlayed;
+        }
+    });
+
+    for (int i = 0; i < 3000 || blocksPlayed.load() < 3000; ++i)
+    {
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+    }
+    saving = false;
+    audio.join();
+    EXPECT_EQ (blocksWithSound.load(), 0) << "of " << blocksPlayed.load() << " blocks";
+}
+
+// A load racing with prepareToPlay: whichever finishes last, the response
+// that plays is the one built for the rate prepared last.
+TEST_F (ModelStageFiles, ALoadRacingAPrepareEndsAtThePreparedRate)
+{
+    const auto model = singleTapModel ("tap.nam", 0.1f);
+    const double rates[] { 44100.0, 96000.0 };
+
+    // Five seconds: long enough to read that a prepare lands in the middle of a load.
+    std::string samples;
+    for (int i = 0; i < 240000; ++i)
+        samples += ModelTestFiles::leFloat (std::sin (0.37f * static_cast<float> (i)) * std::exp (-0.001f * static_cast<float> (i)));
+    const auto response = modelFile ("long.wav", WavBytes().format (3, 1, 48000, 32).data (samples).bytes());
+
+    // What an impulse gives at each rate, with nothing racing.
+    const auto impulseThrough = [] (ModelStage& stage)
+    {
+        std::vector<float> block (64, 0.0f);
+        block[0] = 0.01f;
+        stage.adoptPending();
+        stage.process (block.data(), 64);
+        return block;
+    };
+    std::map<double, std::vector<float>> expected;
+    for (const auto rate : rates)
+    {
+        ModelStage reference;
+        ASSERT_TRUE (reference.loadModel (model, whyNot));
+        reference.prepare (rate, 64);
+        ASSERT_TRUE (reference.loadImpulseResponse (response, whyNot));
+        expected[rate] = impulseThrough (reference);
+    }
+    ASSERT_NE (expected[44100.0], expected[96000.0]);
+
+    ModelStage stage;
+    ASSERT_TRUE (stage.loadModel (model, whyNot));
+    stage.prepare (rates[0], 64);
+    for (int round = 0; round < 60; ++round)
+    {
+        const auto rate = rates[round % 2 == 0 ? 1 : 0];
+        std::thread loader ([&] { juce::String ignored; stage.loadImpulseResponse (response, ignored); });
+        std::this_thread::sleep_for (std::chrono::microseconds (round * 97 % 3000));
+        stage.prepare (rate, 64);
+        loader.join();
+        ASSERT_EQ (impulseThrough (stage), expected[rate]) << "round " << round << " at " << rate << " Hz";
+    }
 }

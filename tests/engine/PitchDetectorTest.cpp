@@ -152,3 +152,39 @@ TEST (TunerReading, RoundsToTheNearestNoteAndRefusesTheEndsOfTheRange)
         EXPECT_EQ (reading.frequency, c.note < 0 ? 0.0f : c.frequency) << c.frequency;
     }
 }
+
+// The tuner as the block callback feeds it: up to 96 kHz every window goes
+// to the detector as it is; above, the signal is decimated first, and every
+// string still reads right.
+TEST (TunerAtDeviceRates, EveryStringReadsWithin5Cents)
+{
+    const std::array notes { 82.407f, 110.0f, 146.832f, 195.998f, 246.942f, 329.628f, 659.255f };
+    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0, 176400.0, 192000.0 })
+        for (const auto kind : { Kind::sawtooth, Kind::pluckedString, Kind::weakFundamental })
+            for (const auto noteHz : notes)
+            {
+                SCOPED_TRACE (testing::Message() << GuitarSignals::nameOf (kind) << " " << noteHz << " Hz at "
+                                                 << sampleRate << " Hz");
+                // Enough for one window at the decimated rate.
+                const auto factor = static_cast<int> (std::ceil (sampleRate / 96000.0));
+                const auto signal = GuitarSignals::make (kind, noteHz, PitchDetector::windowSize * factor, sampleRate);
+
+                Tuner tuner;
+                tuner.prepare (sampleRate);
+                std::vector<float> readings;
+                for (size_t start = 0; start < signal.size(); start += 256)
+                    tuner.feed (signal.data() + start, static_cast<int> (std::min<size_t> (256, signal.size() - start)),
+                                [&readings] (float frequencyHz) { readings.push_back (frequencyHz); });
+                ASSERT_EQ (readings.size(), 1u);
+
+                if (factor == 1)
+                {
+                    PitchDetector detector;
+                    detector.prepare (sampleRate);
+                    EXPECT_EQ (readings[0], detector.detectPitch (signal.data())) << "the window goes straight in";
+                }
+                ASSERT_GT (readings[0], 0.0f);
+                EXPECT_EQ (Tuner::readingFor (readings[0]).note, std::lround (GuitarSignals::semitonesOf (noteHz)));
+                EXPECT_LT (std::abs (GuitarSignals::centsBetween (readings[0], noteHz)), 5.0);
+            }
+}

@@ -15,6 +15,7 @@ namespace
 // not fit fails instead of wrapping. A non-number is the library's type error.
 int readInt (const nlohmann::json& value, const std::string& key)
 {
+    requireNumber (value);
     if (value.is_number_float())
     {
         const auto number = value.get<double>();

@@ -3,6 +3,7 @@
 #include "model/nam/LinearConfig.h"
 #include "model/nam/ModelVersion.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -21,9 +22,16 @@ std::optional<double> metadataNumber (const nlohmann::json& metadata, const char
     if (found == metadata.end() || found->is_null())
         return std::nullopt;
 
+    requireNumber (*found);
     return found->get<double>();
 }
 } // namespace
+
+void requireNumber (const nlohmann::json& value)
+{
+    if (! value.is_number())
+        throw nlohmann::json::type_error::create (302, std::string ("type must be number, but is ") + value.type_name(), &value);
+}
 
 const nlohmann::json& requireKey (const nlohmann::json& object, const std::string& key, const std::string& where)
 {
@@ -108,15 +116,29 @@ std::vector<float> readWeights (const nlohmann::json& root)
     if (! weights.is_array())
         weights.get<std::vector<float>>(); // the library's type error
 
+    // A weight beyond the float range (1e39) would play as infinity and
+    // poison everything after the model.
     std::vector<float> values;
     values.reserve (weights.size());
     for (const auto& weight : weights)
-        values.push_back (weight.get<float>());
+    {
+        requireNumber (weight);
+        const auto value = weight.get<float>();
+        if (! std::isfinite (value))
+            throw std::out_of_range ("Weight " + std::to_string (values.size()) + " of the model file (" + weight.dump()
+                                     + ") is not a finite 32-bit number.");
+        values.push_back (value);
+    }
     return values;
 }
 
 double readSampleRate (const nlohmann::json& root)
 {
-    return root.contains ("sample_rate") ? root.at ("sample_rate").get<double>() : -1.0;
+    if (! root.contains ("sample_rate"))
+        return -1.0;
+
+    const auto& rate = root.at ("sample_rate");
+    requireNumber (rate);
+    return rate.get<double>();
 }
 } // namespace nam

@@ -44,4 +44,9 @@ double readSampleRate (const nlohmann::json& root);
 // The member of an object, or a std::runtime_error naming the missing key
 // (a non-object is the JSON library's type error).
 const nlohmann::json& requireKey (const nlohmann::json& object, const std::string& key, const std::string& where);
+
+// The JSON library converts true and false when asked for a number; a
+// number field of a model file must hold a JSON number, so anything else
+// is the library's own type error ("type must be number, but is boolean").
+void requireNumber (const nlohmann::json& value);
 } // namespace nam
