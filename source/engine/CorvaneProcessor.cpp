@@ -244,6 +244,7 @@ void CorvaneProcessor::changeProgramName (int, const juce::String&) {}
 void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameters.copyState();
+    StateDocument::completeParameterValues (state, *this, StateDocument::ValueForMissing::currentValue);
     ParameterIndexOrder order { parameters };
     state.sort (order, nullptr, true);
     state.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
@@ -260,7 +261,9 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     StateDocument::dropNonFiniteValues (*xml);
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    auto restored = juce::ValueTree::fromXml (*xml);
+    StateDocument::completeParameterValues (restored, *this, StateDocument::ValueForMissing::defaultValue);
+    parameters.replaceState (restored);
 
     // The files the state names are loaded again when they still exist.
     const auto state = parameters.copyState();

@@ -68,6 +68,59 @@ bool hasProcessingInstructionAfterDeclaration (std::string_view text)
     }
     return rest.find ("<?") != std::string_view::npos;
 }
+
+// The deepest nesting of elements in the text, found without parsing it:
+// every start tag that does not close itself opens a level, every end tag
+// closes one. Comments, CDATA sections, declarations and quoted attribute
+// values are skipped, so nothing in them counts. A text too odd to scan
+// counts as deep.
+int nestingDepth (std::string_view text)
+{
+    const auto skipPast = [&text] (size_t from, std::string_view end)
+    {
+        const auto found = text.find (end, from);
+        return found == std::string_view::npos ? std::string_view::npos : found + end.size();
+    };
+
+    int depth = 0, deepest = 0;
+    for (size_t i = text.find ('<'); i != std::string_view::npos; i = text.find ('<', i))
+    {
+        const auto tag = text.substr (i);
+        if (tag.starts_with ("<!--"))
+            i = skipPast (i + 4, "-->");
+        else if (tag.starts_with ("<![CDATA["))
+            i = skipPast (i + 9, "]]>");
+        else if (tag.starts_with ("<?") || tag.starts_with ("<!"))
+            i = skipPast (i + 2, ">");
+        else if (tag.starts_with ("</"))
+        {
+            depth = std::max (0, depth - 1);
+            i = skipPast (i + 2, ">");
+        }
+        else
+        {
+            // A start tag: to its '>', stepping over quoted attribute values.
+            size_t k = i + 1;
+            char quote = 0;
+            for (; k < text.size() && (quote != 0 || text[k] != '>'); ++k)
+            {
+                if (quote == 0 && (text[k] == '"' || text[k] == '\''))
+                    quote = text[k];
+                else if (text[k] == quote)
+                    quote = 0;
+            }
+            if (k >= text.size())
+                return std::numeric_limits<int>::max();
+            if (text[k - 1] != '/')
+                deepest = std::max (deepest, ++depth);
+            i = k + 1;
+        }
+
+        if (i == std::string_view::npos)
+            return std::numeric_limits<int>::max();
+    }
+    return deepest;
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
@@ -100,12 +153,28 @@ std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes)
 std::unique_ptr<juce::XmlElement> readText (const void* data, size_t length)
 {
     const auto* text = static_cast<const unsigned char*> (data);
-    if (text == nullptr || length == 0 || length > static_cast<size_t> (std::numeric_limits<int>::max())
-        || ! isValidUtf8 (text, length)
-        || hasProcessingInstructionAfterDeclaration ({ reinterpret_cast<const char*> (text), length }))
+    if (text == nullptr || length == 0 || length > maxTextBytes || ! isValidUtf8 (text, length))
+        return {};
+
+    const std::string_view view { reinterpret_cast<const char*> (text), length };
+    if (hasProcessingInstructionAfterDeclaration (view) || nestingDepth (view) > maxNestingDepth)
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length)));
+}
+
+bool loadFile (const juce::File& file, juce::MemoryBlock& content)
+{
+    if (file.isDirectory())
+        return false;
+
+    juce::FileInputStream stream (file);
+    if (stream.failedToOpen())
+        return false;
+
+    content.reset();
+    stream.readIntoMemoryBlock (content, static_cast<ssize_t> (maxTextBytes + 16));
+    return true;
 }
 
 void dropNonFiniteValues (juce::XmlElement& state)
@@ -117,6 +186,44 @@ void dropNonFiniteValues (juce::XmlElement& state)
             && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
             state.removeChildElement (child, true);
         child = next;
+    }
+}
+} // namespace StateDocument
+
+namespace StateDocument
+{
+void completeParameterValues (juce::ValueTree& state, const juce::AudioProcessor& processor, ValueForMissing fill)
+{
+    const juce::Identifier idProperty { "id" }, valueProperty { "value" };
+    const auto isUsable = [&] (const juce::ValueTree& entry)
+    { return entry.hasProperty (valueProperty) && std::isfinite (static_cast<double> (entry[valueProperty])); };
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto& id = ranged->getParameterID();
+        bool hasUsableEntry = false;
+        for (int i = state.getNumChildren(); --i >= 0;)
+        {
+            const auto entry = state.getChild (i);
+            if (entry[idProperty].toString() != id)
+                continue;
+            if (isUsable (entry))
+                hasUsableEntry = true;
+            else
+                state.removeChild (i, nullptr);
+        }
+        if (hasUsableEntry)
+            continue;
+
+        const auto normalised = fill == ValueForMissing::defaultValue ? ranged->getDefaultValue() : ranged->getValue();
+        juce::ValueTree entry { "PARAM" };
+        entry.setProperty (idProperty, id, nullptr);
+        entry.setProperty (valueProperty, ranged->convertFrom0to1 (normalised), nullptr);
+        state.appendChild (entry, nullptr);
     }
 }
 } // namespace StateDocument

@@ -1,4 +1,5 @@
 #include "recorder/Recorder.h"
+#include "recorder/WavLengthRepair.h"
 
 #include <thread>
 
@@ -72,7 +73,8 @@ void Recorder::startRecording (double sampleRate, int numChannels)
         return;
 
     const auto file = nextFreeFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file, 32768);
+    auto failure = std::make_shared<CheckedFileStream::Failure>();
+    auto stream = std::make_unique<CheckedFileStream> (file, 32768, failure);
     if (stream->failedToOpen())
         return;
 
@@ -86,6 +88,7 @@ void Recorder::startRecording (double sampleRate, int numChannels)
     }
     stream.release(); // the writer owns it now
     recordingFile = file.getFullPathName();
+    writeFailure = std::move (failure);
 
     recordingThread.startThread();
 
@@ -110,6 +113,16 @@ void Recorder::startRecording (double sampleRate, int numChannels)
     }
 }
 
+bool Recorder::hasWriteFailed() const
+{
+    return writeFailure != nullptr && writeFailure->happened();
+}
+
+juce::String Recorder::getWriteFailure() const
+{
+    return writeFailure != nullptr ? writeFailure->reason() : juce::String();
+}
+
 void Recorder::togglePause()
 {
     const auto state = recordState.load();
@@ -131,8 +144,14 @@ void Recorder::stopRecording()
     // Writes what is still buffered, completes the header and closes the
     // file, here on the calling thread and outside the lock, so a block
     // waiting for the lock never waits for the disk.
+    const auto completesATake = finished != nullptr;
     finished.reset();
     writtenFrames.reset();
+
+    // The header written at the end claims every frame handed to the
+    // writer; after a failed write it is set to what the file really holds.
+    if (completesATake && hasWriteFailed() && WavLengthRepair::repair (getRecordingFile()) < 0)
+        getRecordingFile().deleteFile(); // not even the header reached the disk
 
     recordingThread.stopThread (1000);
 

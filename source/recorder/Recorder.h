@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recorder/CheckedFileStream.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
@@ -35,6 +37,13 @@ public:
     // The most recent recording file.
     juce::File getRecordingFile() const;
 
+    // Message thread: whether writing the most recent recording failed (a
+    // full disk, a removed drive), and why. The file then holds what
+    // reached the disk before the failure; once the recording is stopped it
+    // is a complete WAV file of those frames. Cleared by the next start.
+    bool hasWriteFailed() const;
+    juce::String getWriteFailure() const;
+
     // Audio thread, at the end of every block: hands the block to the writer
     // while recording. A block the buffer has no room for is dropped; the
     // counters advance all the same.
@@ -54,6 +63,8 @@ private:
 
     juce::File nextFreeFile() const;
 
+    // Declared before the writer, so that it outlives the stream that reports to it.
+    std::shared_ptr<CheckedFileStream::Failure> writeFailure;
     std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> recordingWriter;
     std::unique_ptr<WrittenFrameCounter> writtenFrames;
     juce::TimeSliceThread recordingThread { "Recording Thread" };

@@ -62,15 +62,16 @@ bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& fil
     // Preset files come from anywhere: read them as carefully as saved states
     // (and only regular files: a pipe or a device would block or never end).
     juce::MemoryBlock content;
-    if (! ModelStage::isExistingFile (file.getFullPathName()) || ! file.loadFileAsData (content))
+    if (! ModelStage::isExistingFile (file.getFullPathName()) || ! StateDocument::loadFile (file, content))
         return false;
     const auto xml = StateDocument::readText (content.getData(), content.getSize());
     if (xml == nullptr)
         return false;
     StateDocument::dropNonFiniteValues (*xml);
-    const auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
         return false;
+    StateDocument::completeParameterValues (tree, parameters.processor, StateDocument::ValueForMissing::defaultValue);
     parameters.replaceState (tree);
     return true;
 }

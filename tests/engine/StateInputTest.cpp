@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
+#include "engine/StateDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -178,5 +179,99 @@ TEST (StateInput, RandomBytesNeverBreakTheProcessor)
         expectUsable (processor);
         if (HasFatalFailure())
             return;
+    }
+}
+
+TEST (StateInput, DeepOrOversizedStatesAreIgnoredBeforeParsing)
+{
+    const auto deep = [] (int levels)
+    {
+        juce::String text ("<Parameters>");
+        text << juce::String::repeatedString ("<a>", levels) << juce::String::repeatedString ("</a>", levels)
+             << "<PARAM id=\"inputGain\" value=\"5\"/></Parameters>";
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String xml;
+        bool restored;
+    };
+    const Case cases[] = {
+        { "nested 50,000 deep", deep (50000), false },
+        { "nested one level deeper than allowed", deep (StateDocument::maxNestingDepth), false },
+        { "nested as deep as allowed", deep (StateDocument::maxNestingDepth - 1), true },
+        // Markup inside comments and CDATA opens no level.
+        { "tags in comments and CDATA",
+          "<Parameters note=\"a/>\"><!--" + juce::String::repeatedString ("<a>", 20)
+              + "--><![CDATA[" + juce::String::repeatedString ("<a>", 20) + "]]><PARAM id=\"inputGain\" value=\"5\"/></Parameters>",
+          true },
+        { "larger than any state",
+          "<Parameters pad=\"" + juce::String::repeatedString ("x", static_cast<int> (StateDocument::maxTextBytes))
+              + "\"><PARAM id=\"inputGain\" value=\"5\"/></Parameters>",
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CorvaneProcessor processor;
+        TestSupport::setParameter (processor, ParamIDs::outputGain, -6.0f);
+        const auto data = wrap (c.xml);
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), c.restored ? 5.0f : 0.0f);
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::outputGain), c.restored ? 0.0f : -6.0f)
+            << "an ignored state leaves every parameter as it was";
+    }
+}
+
+TEST (StateInput, EveryParameterIsFiniteAfterARestoreAndEverySaveHoldsAllValues)
+{
+    // A state that names two parameters, one of them without a value, and
+    // one that holds values that are not numbers. The processor had other
+    // values before: what the state does not give returns to the default.
+    const juce::String states[] = {
+        R"(<Parameters><PARAM id="inputGain" value="3"/><PARAM id="body" value="0.2"/><PARAM id="air"/></Parameters>)",
+        R"(<Parameters><PARAM id="inputGain" value="nan"/><PARAM id="outputGain" value="NaN"/>)"
+        R"(<PARAM id="body" value="0.2"/><PARAM id="global_out" value="inf"/><PARAM id="global_out"/></Parameters>)",
+    };
+
+    for (const auto& xml : states)
+    {
+        SCOPED_TRACE (xml);
+        CorvaneProcessor processor;
+        for (const auto* id : { ParamIDs::outputGain, ParamIDs::air, ParamIDs::globalOut })
+            TestSupport::setParameter (processor, id, 2.0f);
+
+        const auto data = wrap (xml);
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_NEAR (TestSupport::getParameter (processor, ParamIDs::body), 0.2f, 1e-6f);
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto& ranged = dynamic_cast<const juce::RangedAudioParameter&> (*parameter);
+            const auto& id = ranged.getParameterID();
+            const auto value = TestSupport::getParameter (processor, id);
+            ASSERT_TRUE (std::isfinite (value)) << id;
+            if (id != ParamIDs::inputGain && id != ParamIDs::body)
+            {
+                EXPECT_EQ (value, ranged.convertFrom0to1 (ranged.getDefaultValue())) << id;
+            }
+        }
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (savedXml, nullptr);
+        ASSERT_EQ (savedXml->getNumChildElements(), 28);
+        int index = 0;
+        for (const auto* entry : savedXml->getChildIterator())
+        {
+            const auto& parameter = dynamic_cast<const juce::RangedAudioParameter&> (*processor.getParameters()[index++]);
+            EXPECT_EQ (entry->getStringAttribute ("id"), parameter.getParameterID());
+            ASSERT_TRUE (entry->hasAttribute ("value")) << entry->toString();
+            EXPECT_FLOAT_EQ (static_cast<float> (entry->getDoubleAttribute ("value")),
+                             TestSupport::getParameter (processor, parameter.getParameterID()));
+        }
     }
 }

@@ -1,3 +1,4 @@
+#include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
 
@@ -218,4 +219,48 @@ TEST_F (Recording, StartAndStopWhilePlayingIsSafe)
         EXPECT_EQ (recorded.audio.getNumChannels(), 2) << take.getFileName();
         EXPECT_EQ (recorded.audio.getNumSamples() % 256, 0) << "whole blocks only: " << take.getFileName();
     }
+}
+
+// A take onto a disk that fills up: the recorder reports the failure, and
+// the file is a valid WAV holding exactly the frames that reached the disk,
+// which are the first frames played.
+TEST_F (Recording, FullDiskKeepsAValidTakeOfWhatWasWrittenAndReportsIt)
+{
+    const SmallFileSystem disk (scratch.file ("small"), 256);
+    if (! disk.isMounted())
+        GTEST_SKIP() << "cannot mount a small file system here";
+    processor.setRecordingsFolder (disk.path());
+
+    processor.startRecording();
+    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
+    EXPECT_FALSE (processor.recorder.hasWriteFailed());
+
+    // Four seconds of 24-bit stereo is about 1 MB, four times the disk.
+    std::vector<float> played;
+    for (int block = 0; block < 4 * 44100 / 512; ++block)
+    {
+        ASSERT_TRUE (processor.recorder.waitForRoom (512, 10000));
+        const auto output = play (1);
+        played.insert (played.end(), output.begin(), output.end());
+    }
+    processor.stopRecording();
+
+    EXPECT_TRUE (processor.recorder.hasWriteFailed());
+    EXPECT_TRUE (processor.recorder.getWriteFailure().isNotEmpty());
+
+    const auto take = processor.recorder.getRecordingFile();
+    ASSERT_TRUE (take.existsAsFile());
+    const auto recorded = TestSupport::readWav (take);
+    const auto frames = recorded.audio.getNumSamples();
+    EXPECT_GT (frames, 10000);
+    EXPECT_LT (frames, static_cast<int> (played.size()));
+    // Header and data agree: 6 bytes a frame after the header, nothing more.
+    EXPECT_LE (take.getSize() - frames * 6, 200);
+    expectRecordingOf (take, std::vector<float> (played.begin(), played.begin() + frames));
+
+    // The next take starts with a clean slate.
+    processor.setRecordingsFolder (scratch.path());
+    processor.startRecording();
+    EXPECT_FALSE (processor.recorder.hasWriteFailed());
+    processor.stopRecording();
 }

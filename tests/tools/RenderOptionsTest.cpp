@@ -8,7 +8,10 @@ namespace
 {
 juce::StringArray split (const char* line)
 {
-    return juce::StringArray::fromTokens (line, " ", "\"");
+    auto arguments = juce::StringArray::fromTokens (line, " ", "\"");
+    for (auto& argument : arguments)
+        argument = argument.unquoted();
+    return arguments;
 }
 
 // Runs the parser and returns the usage error text, or nothing.
@@ -82,6 +85,13 @@ TEST (RenderOptions, RefusesBadArguments)
         { "--preset \"gritty voss\" in.wav out.wav", "unknown preset" },
         { "--tuner --block 4097 in.wav out.wav", "--tuner needs a --block of 4096" },
         { "--record dir --block 16385 in.wav out.wav", "--record needs a --block of 16384" },
+        { "--model \"\" in.wav out.wav", "--model needs a path" },
+        { "--ir \"\" in.wav out.wav", "--ir needs a path" },
+        { "--state \"\" in.wav out.wav", "--state needs a path" },
+        { "--save-state \"\" in.wav out.wav", "--save-state needs a path" },
+        { "--record \"\" in.wav out.wav", "--record needs a path" },
+        { "\"\" out.wav", "need paths" },
+        { "in.wav \"\"", "need paths" },
     };
 
     for (const auto& c : cases)
@@ -110,9 +120,13 @@ TEST (ParameterCommandLine, SetsPlainValuesAndRefusesBadOnes)
     };
     const Case cases[] = {
         { { "volume", "3" }, "valid identifiers: inputGain, outputGain, bypass" },
-        { { "inputGain", "loud" }, "valid identifiers" },
+        { { "inputGain", "loud" }, "value \"loud\" for inputGain is not a number" },
         { { "inputGain", "" }, "not a number" },
         { { "inputGain", "nan" }, "not a number" },
+        { { "inputGain", "inf" }, "not a number" },
+        { { "inputGain", "0x10" }, "not a number" },
+        { { "inputGain", "1e" }, "not a number" },
+        { { "capo", "2.5" }, "capo takes whole numbers, got 2.5" },
         { { "inputGain", "30" }, "between -24 and 24" },
         { { "comp_amount", "-1" }, "between 0 and 100" },
         { { "bypass", "0.5" }, "use 0, 1, true or false" },
@@ -135,6 +149,27 @@ TEST (ParameterCommandLine, SetsPlainValuesAndRefusesBadOnes)
 
     // Nothing refused changed the value.
     EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, "inputGain"), 6.0f);
+
+    // Decimal notation in all its forms; a value between steps is rounded
+    // with a note, one on a step passes silently.
+    struct Accepted
+    {
+        ParameterSetting setting;
+        float value;
+        const char* note;
+    };
+    const Accepted accepted[] = {
+        { { "inputGain", "-1.5" }, -1.5f, "" },
+        { { "inputGain", "+.5" }, 0.5f, "" },
+        { { "inputGain", "2e1" }, 20.0f, "" },
+        { { "capo", "3.0" }, 3.0f, "" },
+        { { "gate_thresh", "-70.04" }, -70.0f, "gate_thresh=-70.04 is rounded to -70 (steps of 0.1)" },
+    };
+    for (const auto& a : accepted)
+    {
+        EXPECT_EQ (ParameterCommandLine::apply (processor, a.setting), a.note) << a.setting.value;
+        EXPECT_NEAR (TestSupport::getParameter (processor, a.setting.id), a.value, 1e-4f) << a.setting.value;
+    }
 }
 
 TEST (ParameterCommandLine, ListsEveryParameterInIndexOrder)

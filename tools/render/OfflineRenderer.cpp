@@ -1,7 +1,5 @@
 #include "OfflineRenderer.h"
 
-#include "common/OutputTarget.h"
-
 #include "engine/StateDocument.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -16,23 +14,6 @@ namespace
 juce::AudioChannelSet channelSetFor (int channels)
 {
     return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-}
-
-std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& input)
-{
-    if (! input.existsAsFile())
-        ioError ("input file not found: " + input.getFullPathName());
-
-    auto stream = input.createInputStream();
-    if (stream == nullptr)
-        ioError ("cannot open input file: " + input.getFullPathName());
-
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        juce::WavAudioFormat().createReaderFor (stream.release(), true));
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels == 0)
-        ioError ("not a readable WAV file: " + input.getFullPathName());
-
-    return reader;
 }
 } // namespace
 
@@ -53,37 +34,23 @@ void OfflineRenderer::setLayout (int inputChannels, int outputChannels)
                                                          + " output channel(s)");
 }
 
-void OfflineRenderer::render (const juce::File& input, const juce::File& output,
+void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
                               int blockSize, int inputChannels, int outputChannels)
 {
-    if (input == output || (output.exists() && input.exists() && input.getLinkedTarget() == output.getLinkedTarget()))
-        throw RenderError (RenderError::Kind::usage, "OUTPUT must not be the INPUT file");
+    const auto sampleRate = input.getSampleRate();
+    const auto totalSamples = input.getLengthInFrames();
+    const auto fileChannels = input.getNumChannels();
+    const auto& target = output.getTarget();
 
-    const auto reader = openWav (input);
-    const auto sampleRate = reader->sampleRate;
-    const auto totalSamples = reader->lengthInSamples;
-    const auto fileChannels = static_cast<int> (reader->numChannels);
-
-    if (output.isDirectory())
-        ioError ("output is a folder: " + output.getFullPathName());
-    if (! isReplaceableOutput (output))
-        ioError ("output is not a regular file (a device or a pipe?): " + output.getFullPathName());
-
-    // Written next to the target and moved over it only when complete, so a
-    // failed render never leaves a half-written or destroyed output file.
-    juce::TemporaryFile temporary (output);
+    const auto writeFailure = std::make_shared<CheckedFileStream::Failure>();
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
-        auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr || stream->failedToOpen())
-            ioError ("cannot write output file: " + output.getFullPathName());
-
-        std::unique_ptr<juce::OutputStream> outputStream (stream.release());
+        std::unique_ptr<juce::OutputStream> outputStream (output.createStream (writeFailure));
         writer.reset (juce::WavAudioFormat().createWriterFor (outputStream.get(), sampleRate,
                                                                static_cast<unsigned int> (outputChannels),
                                                                32, {}, 0));
         if (writer == nullptr)
-            ioError ("cannot create a WAV writer for " + output.getFullPathName());
+            ioError ("cannot create a WAV writer for " + target.getFullPathName());
         outputStream.release(); // the writer owns the stream now
     }
 
@@ -101,8 +68,7 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
         const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, totalSamples - position));
 
         fileBlock.setSize (fileChannels, numSamples, false, false, true);
-        if (! reader->read (&fileBlock, 0, numSamples, position, true, true))
-            ioError ("read error in " + input.getFullPathName());
+        input.readNext (fileBlock, numSamples);
 
         // A mono file feeds channel 0; a second input channel only carries
         // the file's second channel when there is one.
@@ -118,7 +84,10 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
         processor.processBlock (deviceBlock, midi);
 
         if (! writer->writeFromAudioSampleBuffer (deviceBlock, 0, numSamples))
-            ioError ("write error in " + output.getFullPathName());
+        {
+            output.throwIfFailed (*writeFailure);
+            ioError ("write error in " + target.getFullPathName());
+        }
 
         if (afterEachBlock)
             afterEachBlock (position + numSamples);
@@ -128,29 +97,29 @@ void OfflineRenderer::render (const juce::File& input, const juce::File& output,
     if (afterLastBlock)
         afterLastBlock();
 
-    if (! writer->flush())
-        ioError ("write error in " + output.getFullPathName());
-    writer.reset();
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        ioError ("cannot replace output file: " + output.getFullPathName());
+    writer.reset(); // completes the header and closes the file
+    output.throwIfFailed (*writeFailure);
 }
 
-bool OfflineRenderer::restoreState (const juce::File& stateFile)
+OfflineRenderer::StateRestore OfflineRenderer::restoreState (const juce::File& stateFile)
 {
     juce::MemoryBlock data;
-    if (! stateFile.existsAsFile() || ! stateFile.loadFileAsData (data))
+    if (! stateFile.exists() || ! StateDocument::loadFile (stateFile, data))
         ioError ("cannot read state file: " + stateFile.getFullPathName());
+
+    if (data.getSize() > StateDocument::maxTextBytes)
+        return StateRestore::tooLarge;
 
     const auto xml = StateDocument::read (data.getData(), static_cast<int> (data.getSize()));
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
-    return xml != nullptr && xml->hasTagName ("Parameters");
+    return xml != nullptr && xml->hasTagName ("Parameters") ? StateRestore::restored : StateRestore::notAState;
 }
 
-void OfflineRenderer::saveState (const juce::File& stateFile)
+void OfflineRenderer::saveState (const OutputFile& stateFile)
 {
     juce::MemoryBlock data;
     processor.getStateInformation (data);
-    if (! stateFile.replaceWithData (data.getData(), data.getSize()))
-        ioError ("cannot write state file: " + stateFile.getFullPathName());
+    const auto writeFailure = std::make_shared<CheckedFileStream::Failure>();
+    stateFile.createStream (writeFailure)->write (data.getData(), data.getSize());
+    stateFile.throwIfFailed (*writeFailure);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "OutputFile.h"
 #include "RenderOptions.h"
+#include "WavInputFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -22,14 +24,17 @@ public:
     // Called after releaseResources, once the last block has been rendered.
     std::function<void()> afterLastBlock;
 
+    // Renders into the output's stream; the caller commits the output.
     // Throws RenderError (usage for a refused layout, io for files).
-    void render (const juce::File& input, const juce::File& output,
+    void render (WavInputFile& input, const OutputFile& output,
                  int blockSize, int inputChannels, int outputChannels);
 
-    // Restores a state blob; returns false when the processor could not
-    // have recognised it (it then ignores it as well). Throws on unreadable files.
-    bool restoreState (const juce::File& stateFile);
-    void saveState (const juce::File& stateFile);
+    // Restores a state file into the processor. Throws RenderError (io)
+    // when the file cannot be read; a file that is not a state is ignored
+    // by the processor and reported here.
+    enum class StateRestore { restored, notAState, tooLarge };
+    StateRestore restoreState (const juce::File& stateFile);
+    void saveState (const OutputFile& stateFile);
 
 private:
     void setLayout (int inputChannels, int outputChannels);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <regex>
 
 namespace
 {
@@ -51,10 +52,14 @@ std::optional<float> parseValue (const juce::RangedAudioParameter& parameter, co
     if (isBool && text.equalsIgnoreCase ("false"))
         return 0.0f;
 
+    // Decimal notation only ("-3", "0.25", "1e-2"): no hexadecimal, no
+    // "inf" or "nan", which the C library would take as well.
+    static const std::regex decimal { R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)" };
     const auto utf8 = text.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+    if (! std::regex_match (utf8, decimal))
+        return std::nullopt;
+    const auto value = std::strtod (utf8.c_str(), nullptr);
+    if (! std::isfinite (value))
         return std::nullopt;
 
     if (isBool && value != 0.0 && value != 1.0)
@@ -89,7 +94,7 @@ juce::String listParameters (juce::AudioProcessor& processor)
     return listing;
 }
 
-void apply (juce::AudioProcessor& processor, const ParameterSetting& setting)
+juce::String apply (juce::AudioProcessor& processor, const ParameterSetting& setting)
 {
     juce::RangedAudioParameter* parameter = nullptr;
     for (auto* candidate : rangedParameters (processor))
@@ -101,15 +106,24 @@ void apply (juce::AudioProcessor& processor, const ParameterSetting& setting)
 
     const auto parsed = parseValue (*parameter, setting.value);
     if (! parsed)
-        usageError ("value \"" + setting.value + "\" for " + setting.id + " is not a number; valid identifiers: "
-                    + validIdentifiers (processor));
+        usageError ("value \"" + setting.value + "\" for " + setting.id + " is not a number");
 
     const auto value = *parsed;
     const auto& range = parameter->getNormalisableRange();
     if (value < range.start || value > range.end)
         usageError (setting.id + " must be between " + number (range.start) + " and " + number (range.end)
                     + ", got " + setting.value);
+    if (typeOf (*parameter) == "int" && value != std::floor (value))
+        usageError (setting.id + " takes whole numbers, got " + setting.value);
 
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+    // A value between the parameter's steps is rounded to the nearest one,
+    // as a host's would be; the user hears about it.
+    const auto stored = parameter->convertFrom0to1 (parameter->getValue());
+    if (std::abs (stored - value) > 1.0e-4f * juce::jmax (1.0f, std::abs (value)))
+        return setting.id + "=" + setting.value + " is rounded to " + number (stored) + " (steps of "
+               + number (range.interval) + ")";
+    return {};
 }
 } // namespace ParameterCommandLine

@@ -13,6 +13,8 @@ namespace ParameterCommandLine
 juce::String listParameters (juce::AudioProcessor& processor);
 
 // Throws a usage RenderError for an unknown identifier, a value that is not
-// a number, or one outside the parameter's range.
-void apply (juce::AudioProcessor& processor, const ParameterSetting& setting);
+// a decimal number, one outside the parameter's range, or a fraction for a
+// whole-number parameter. Returns a note when the value was rounded to the
+// parameter's step, otherwise nothing.
+juce::String apply (juce::AudioProcessor& processor, const ParameterSetting& setting);
 } // namespace ParameterCommandLine

@@ -40,6 +40,13 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
                 usageError (argument + " needs a value");
             return arguments[++i];
         };
+        const auto nextPath = [&]() -> juce::String
+        {
+            const auto path = nextValue();
+            if (path.isEmpty())
+                usageError (argument + " needs a path, got an empty one");
+            return path;
+        };
 
         if (argument == "--help" || argument == "-h")
             options.showHelp = true;
@@ -62,15 +69,15 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
         else if (argument == "--out-channels")
             options.outputChannels = parseInteger (argument, nextValue(), 1, 2);
         else if (argument == "--record")
-            options.recordFolder = nextValue();
+            options.recordFolder = nextPath();
         else if (argument == "--model")
-            options.modelFile = nextValue();
+            options.modelFile = nextPath();
         else if (argument == "--ir")
-            options.irFile = nextValue();
+            options.irFile = nextPath();
         else if (argument == "--state")
-            options.stateFile = nextValue();
+            options.stateFile = nextPath();
         else if (argument == "--save-state")
-            options.saveStateFile = nextValue();
+            options.saveStateFile = nextPath();
         else if (argument == "--preset")
         {
             options.preset = nextValue();
@@ -100,6 +107,9 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 
     if (positional.size() != 2)
         usageError ("expected INPUT.wav and OUTPUT.wav, got " + juce::String (positional.size()) + " file argument(s)");
+
+    if (positional[0].isEmpty() || positional[1].isEmpty())
+        usageError ("INPUT.wav and OUTPUT.wav need paths, got an empty one");
 
     options.inputFile = positional[0];
     options.outputFile = positional[1];

@@ -1,14 +1,21 @@
 // tambrel-render: re-amps a recorded DI track through Tambrel, offline.
 
 #include "OfflineRenderer.h"
+#include "OutputFile.h"
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
+#include "TerminalText.h"
+#include "WavInputFile.h"
 
 #include "engine/CorvaneProcessor.h"
+#include "engine/StateDocument.h"
 #include "ui/FactoryPresets.h"
 
 #include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace
 {
@@ -18,9 +25,17 @@ Runs Tambrel's sound chain over a recorded guitar track (a DI recording),
 block by block, exactly as the audio device would, and writes the result as
 a 32-bit float WAV file with the input's sample rate and length.
 
+INPUT is a mono or stereo WAV file: PCM of 8, 16, 24 or 32 bits or float of
+32 or 64 bits, at 8000 to 768000 Hz. A file cut short is read as far as it
+goes, with a warning. OUTPUT (and the --save-state file) replace a file only
+once complete, never a folder, pipe or device; a character device such as
+/dev/null is written into. No file the render reads may be one it writes.
+
 options:
   --set ID=VALUE      set a parameter to a plain value, e.g. --set inputGain=6
-                      or --set bypass=true (repeatable; see --list-params)
+                      or --set bypass=true (repeatable; see --list-params);
+                      decimal numbers only, whole ones for capo; a value
+                      between a parameter's steps is rounded, with a note
   --model FILE        load a neural model file (.nam) into the chain
   --ir FILE           load an impulse response (mono WAV) to follow the model;
                       it is only heard together with a model
@@ -36,7 +51,9 @@ options:
   --out-channels N    output channels, 1 or 2 (default 2)
   --record DIR        record the output as the app's recorder does, into a
                       24-bit WAV file in DIR (created when missing), and print
-                      the file's path (needs --block 16384 or less)
+                      the file's path (needs --block 16384 or less); when the
+                      disk fills up the recording keeps what was written
+                      and the exit status is 1
   --tuner             switch the tuner on and print a line for every window
                       it analyses: "TIME_S FREQUENCY_HZ NOTE CENTS", the time
                       at the end of the window, the frequency (0 for none),
@@ -47,15 +64,60 @@ options:
   --help              show this text
 
 Note that the parameter "bypass" engages the acoustic chain when true; with
-it false the guitar passes through with its gains only.
+it false the guitar passes through with its gains and the capo only.
 
-exit status: 0 success, 1 a file could not be read or written,
-             2 bad arguments
+exit status: 0 success, 1 a file could not be read or written (the input
+             is not a readable WAV file, a model, response or state cannot
+             be read, an output cannot be written, the recording failed),
+             2 bad arguments (including an output that names a file the
+             render reads)
 )";
 
 juce::File resolve (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+void printWarning (const juce::String& text)
+{
+    std::cerr << "tambrel-render: warning: " << TerminalText::escape (text.toStdString()) << "\n";
+}
+
+void printNote (const juce::String& text)
+{
+    std::cerr << "tambrel-render: note: " << TerminalText::escape (text.toStdString()) << "\n";
+}
+
+[[noreturn]] void usageError (const juce::String& message)
+{
+    throw RenderError (RenderError::Kind::usage, message);
+}
+
+// A file the render reads or writes, with the name the user knows it by.
+struct NamedFile
+{
+    juce::File file;
+    juce::String name;
+};
+
+// No file the render reads may be one it writes, and the two written
+// files must differ (a device such as /dev/null may take both).
+void refuseWritingWhatIsRead (const std::vector<NamedFile>& readFiles, const std::vector<NamedFile>& writtenFiles)
+{
+    for (const auto& written : writtenFiles)
+        for (const auto& read : readFiles)
+            if (read.file != juce::File() && OutputFile::isSameFile (written.file, read.file))
+                usageError (written.name + " must not be the " + read.name + " file, which the render reads: "
+                            + read.file.getFullPathName());
+
+    const auto isCharacterDevice = [] (const juce::File& file)
+    {
+        std::error_code error;
+        return std::filesystem::is_character_file (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    };
+    if (writtenFiles.size() == 2 && OutputFile::isSameFile (writtenFiles[0].file, writtenFiles[1].file)
+        && ! isCharacterDevice (writtenFiles[0].file))
+        usageError (writtenFiles[0].name + " and " + writtenFiles[1].name + " must be different files");
 }
 
 // The tuner is on from the first sample and analyses back-to-back windows,
@@ -83,6 +145,8 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
 // releaseResources completes the file after the last block.
 void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineRenderer& renderer)
 {
+    if (folder.exists() && ! folder.isDirectory())
+        throw RenderError (RenderError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
     if (! folder.isDirectory() && ! folder.createDirectory())
         throw RenderError (RenderError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
     processor.setRecordingsFolder (folder);
@@ -104,6 +168,24 @@ void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineR
     };
 }
 
+// A recording onto a full disk keeps what reached it; the render reports it.
+void checkRecording (const CorvaneProcessor& processor)
+{
+    const auto& recorder = processor.recorder;
+    if (! recorder.hasWriteFailed())
+        return;
+
+    const auto take = recorder.getRecordingFile();
+    juce::String kept = "; nothing could be written";
+    if (const std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (
+            take.createInputStream().release(), true));
+        reader != nullptr && reader->sampleRate > 0.0)
+        kept = "; it holds the first " + juce::String (static_cast<double> (reader->lengthInSamples) / reader->sampleRate, 2)
+               + " s, all that reached the disk";
+    throw RenderError (RenderError::Kind::io, "the recording " + take.getFullPathName() + " stopped short: "
+                                                  + recorder.getWriteFailure() + kept);
+}
+
 // The files are loaded after a restored state (which may name others) and
 // before the parameters are set.
 void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
@@ -118,7 +200,16 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
         throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
     if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
-        std::cerr << "tambrel-render: note: the impulse response is only applied after a model (--model)\n";
+        printNote ("the impulse response is only applied after a model (--model)");
+}
+
+void applySettings (CorvaneProcessor& processor, const RenderOptions& options)
+{
+    if (options.preset.isNotEmpty())
+        FactoryPresets::apply (options.preset, processor.parameters);
+    for (const auto& setting : options.settings)
+        if (const auto note = ParameterCommandLine::apply (processor, setting); note.isNotEmpty())
+            printNote (note);
 }
 
 int run (const juce::StringArray& arguments)
@@ -137,29 +228,59 @@ int run (const juce::StringArray& arguments)
         return 0;
     }
 
+    const auto inputFile = resolve (options.inputFile), outputFile = resolve (options.outputFile);
+    if (OutputFile::isSameFile (inputFile, outputFile))
+        usageError ("OUTPUT must not be the INPUT file");
+
+    WavInputFile input (inputFile);
+    if (input.isTruncated())
+        printWarning (options.inputFile + " is truncated: its data chunk declares " + juce::String (input.getDeclaredFrames())
+                      + " frames, the file holds " + juce::String (input.getLengthInFrames()) + "; rendering those");
+
     OfflineRenderer renderer (processor);
-    if (options.stateFile.isNotEmpty() && ! renderer.restoreState (resolve (options.stateFile)))
-        std::cerr << "tambrel-render: warning: " << options.stateFile
-                  << " is not a Tambrel state; it was ignored\n";
+    if (options.stateFile.isNotEmpty())
+    {
+        const auto restore = renderer.restoreState (resolve (options.stateFile));
+        if (restore == OfflineRenderer::StateRestore::tooLarge)
+            printWarning (options.stateFile + " is larger than any Tambrel state ("
+                          + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB); it was ignored");
+        else if (restore == OfflineRenderer::StateRestore::notAState)
+            printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
+    }
 
     loadModelFiles (processor, options);
+    applySettings (processor, options);
 
-    if (options.preset.isNotEmpty())
-        FactoryPresets::apply (options.preset, processor.parameters);
-    for (const auto& setting : options.settings)
-        ParameterCommandLine::apply (processor, setting);
+    // Every written file is checked, and its temporary file created, before
+    // anything is written.
+    std::vector<NamedFile> written { { outputFile, "OUTPUT" } };
+    if (options.saveStateFile.isNotEmpty())
+        written.push_back ({ resolve (options.saveStateFile), "--save-state file" });
+    refuseWritingWhatIsRead ({ { inputFile, "INPUT" },
+                               { options.stateFile.isNotEmpty() ? resolve (options.stateFile) : juce::File(), "--state" },
+                               { juce::File (processor.getModelPath()), "model" },
+                               { juce::File (processor.getIrPath()), "impulse response" } },
+                             written);
+
+    OutputFile output (outputFile, "OUTPUT");
+    std::optional<OutputFile> stateOutput;
+    if (options.saveStateFile.isNotEmpty())
+        stateOutput.emplace (written[1].file, "the state file");
 
     if (options.tuner)
         printTunerReadings (processor, renderer);
     if (options.recordFolder.isNotEmpty())
         recordInto (resolve (options.recordFolder), processor, renderer);
 
-    renderer.render (resolve (options.inputFile), resolve (options.outputFile),
-                     options.blockSize, options.inputChannels, options.outputChannels);
+    renderer.render (input, output, options.blockSize, options.inputChannels, options.outputChannels);
+    if (stateOutput)
+        renderer.saveState (*stateOutput);
 
-    if (options.saveStateFile.isNotEmpty())
-        renderer.saveState (resolve (options.saveStateFile));
+    output.commit();
+    if (stateOutput)
+        stateOutput->commit();
 
+    checkRecording (processor);
     return 0;
 }
 } // namespace
@@ -178,7 +299,7 @@ int main (int argc, char* argv[])
     }
     catch (const RenderError& error)
     {
-        std::cerr << "tambrel-render: " << error.what();
+        std::cerr << "tambrel-render: " << TerminalText::escape (error.what());
         if (error.isUsageError())
             std::cerr << " (see tambrel-render --help)";
         std::cerr << "\n";
@@ -186,7 +307,7 @@ int main (int argc, char* argv[])
     }
     catch (const std::exception& error)
     {
-        std::cerr << "tambrel-render: " << error.what() << "\n";
+        std::cerr << "tambrel-render: " << TerminalText::escape (error.what()) << "\n";
         return 1;
     }
 }

@@ -28,6 +28,23 @@ void report (const std::string& text)
     std::cerr << text << std::endl;
 }
 
+// Bytes taken from the file, fit for a terminal: printable ASCII as it is,
+// anything else as \xNN, so a damaged file cannot send control codes.
+std::string printable (const std::string& bytes)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const auto c : bytes)
+    {
+        const auto byte = static_cast<unsigned char> (c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+            text += c;
+        else
+            text += std::string ("\\x") + hexDigits[byte >> 4] + hexDigits[byte & 15];
+    }
+    return text;
+}
+
 // Little-endian reads from the file; a read past the end marks the reader
 // failed and yields zeros.
 class ChunkReader
@@ -129,7 +146,7 @@ public:
 
             if (! riffSeen && id != "RIFF")
             {
-                report ("Error: File does not start with expected RIFF chunk. Got" + id + " instead.");
+                report ("Error: File does not start with expected RIFF chunk. Got" + printable (id) + " instead.");
                 return WavLoadResult::NotRiff;
             }
 
@@ -172,7 +189,7 @@ private:
         const auto form = reader.identifier();
         if (form != "WAVE")
         {
-            report ("Error: File format is not expected 'WAVE'. Got '" + form + "' instead.");
+            report ("Error: File format is not expected 'WAVE'. Got '" + printable (form) + "' instead.");
             return WavLoadResult::NotWave;
         }
         riffSeen = true;
@@ -278,7 +295,11 @@ private:
             report ("Error: Tried to read data chunk before fmt chunk.");
             return WavLoadResult::InvalidFile;
         }
-        if (format.formatTag == formatExtensible && ! factRead)
+        // A fact chunk is required only for compressed formats; plain PCM
+        // and float in the extensible format (as many editors write 24-bit
+        // audio) come without one.
+        if (format.formatTag == formatExtensible && ! factRead
+            && format.effectiveFormat() != formatPcm && format.effectiveFormat() != formatFloat)
         {
             report ("Error: Tried to read data chunk before fact chunk for extensible format WAVE file.");
             return WavLoadResult::InvalidFile;

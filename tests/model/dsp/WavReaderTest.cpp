@@ -66,6 +66,9 @@ TEST_F (WavReader, ConvertsEverySupportedFormat)
         { "extensible PCM with fact", WavBytes().extensibleFormat (1, 44100, 16).fact (2).data (pcm16 ({ 0x4000, 0xC000 })).bytes(),
           { 0.5f, -0.5f } },
         { "extensible float with fact", WavBytes().extensibleFormat (3, 44100, 32).fact (1).data (leFloat (0.75f)).bytes(), { 0.75f } },
+        // A fact chunk is only required for compressed formats.
+        { "extensible 24-bit PCM without fact", WavBytes().extensibleFormat (1, 44100, 24).data (le24 (4194304)).bytes(), { 0.5f } },
+        { "extensible float without fact", WavBytes().extensibleFormat (3, 44100, 32).data (leFloat (-0.25f)).bytes(), { -0.25f } },
         // An unknown chunk of odd size 5 is followed by a pad byte.
         { "odd chunk", WavBytes().chunk ("JUNK", "abcde").format (1, 1, 44100, 16).data (pcm16 ({ 0x4000 })).bytes(), { 0.5f } },
         { "fmt with 2 extra bytes", WavBytes().format (1, 1, 44100, 16, le16 (0)).data (pcm16 ({ 0x4000 })).bytes(), { 0.5f } },
@@ -118,8 +121,13 @@ TEST_F (WavReader, RefusalsReturnTheirCodeAndText)
           "Error: Unsupported WAV format detected. (Got unknown format 2)\n" },
         { "extensible A-law", WavBytes().extensibleFormat (6, 8000, 16).fact (1).data (pcm16 ({ 1 })).bytes(),
           WavLoadResult::UnsupportedFormat, "Error: Unsupported audio format: 6\n" },
-        { "extensible without fact", WavBytes().extensibleFormat (1, 44100, 16).data (pcm16 ({ 1 })).bytes(),
+        { "compressed extensible without fact", WavBytes().extensibleFormat (2, 44100, 16).data (pcm16 ({ 1 })).bytes(),
           WavLoadResult::InvalidFile, "Error: Tried to read data chunk before fact chunk for extensible format WAVE file.\n" },
+        // Bytes from the file reach the terminal escaped, never as control codes.
+        { "escape sequence instead of RIFF", mono16.bytes ("\x1b[2J"), WavLoadResult::NotRiff,
+          "Error: File does not start with expected RIFF chunk. Got\\x1B[2J instead.\n" },
+        { "bell and backslash instead of WAVE", mono16.bytes ("RIFF", "\a\\\xff\x9b"), WavLoadResult::NotWave,
+          "Error: File format is not expected 'WAVE'. Got '\\x07\\x5C\\xFF\\x9B' instead.\n" },
         { "fmt with 4 extra bytes", WavBytes().format (1, 1, 44100, 16, le32 (0)).data (pcm16 ({ 1 })).bytes(),
           WavLoadResult::InvalidFile, "More than 4 extra bytes in fmt chunk.\n" },
         { "short fmt", WavBytes().chunk ("fmt ", le16 (1) + le16 (1)).bytes(), WavLoadResult::InvalidFile,
