@@ -1,6 +1,6 @@
-// Runs the benchmarks and, after them, prints how Tambrel's direct
-// impulse-response convolution compares with the framework's FFT
-// convolution on the same response.
+// Runs the benchmarks and, after them, prints the impulse response's
+// real-time factors side by side: Tambrel's stage, the direct form and the
+// framework's convolution on the same response.
 
 #include "TemporaryHome.h"
 
@@ -21,23 +21,34 @@ public:
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                if (const auto counter = run.counters.find ("rtf"); counter != run.counters.end())
+                    rtf[run.benchmark_name()] = counter->second.value;
     }
 
+    // One table of the impulse response's real-time factors: the stage,
+    // the direct form and the framework's convolution on the same taps.
     void printRatios() const
     {
-        for (const auto* block : { "64", "512" })
+        const auto rtfOf = [this] (const std::string& name) -> std::string
         {
-            const auto ours = seconds.find (std::string ("impulseResponse8192/") + block);
-            const auto theirs = seconds.find (std::string ("juceConvolution8192/") + block);
-            if (ours != seconds.end() && theirs != seconds.end())
-                std::cout << "impulse response, 8192 taps, blocks of " << block << ": direct / juce::dsp::Convolution = "
-                          << ours->second / theirs->second << "\n";
-        }
+            const auto found = rtf.find (name);
+            return found != rtf.end() ? juce::String (found->second, 4).toStdString() : "-";
+        };
+
+        std::cout << "\nimpulse response, 8192 taps, rtf:    stage     direct    juce::dsp::Convolution\n";
+        for (const auto* rate : { "48000", "192000" })
+            for (const auto* block : { "64", "512" })
+            {
+                const auto args = std::string ("/") + rate + "/" + block;
+                std::cout << "  " << rate << " Hz, blocks of " << block << (std::string (block) == "64" ? " " : "")
+                          << (std::string (rate) == "48000" ? " " : "") << "       "
+                          << rtfOf ("impulseResponseStage" + args) << "    " << rtfOf ("impulseResponseDirectForm" + args)
+                          << "    " << rtfOf ("juceConvolution" + args) << "\n";
+            }
     }
 
 private:
-    std::map<std::string, double> seconds;
+    std::map<std::string, double> rtf;
 };
 } // namespace
 

@@ -1,9 +1,11 @@
-// The neural model and impulse-response stages: a 256-tap Linear model, and
-// an 8192-tap response at 48 kHz next to juce::dsp::Convolution on the same
-// response.
+// The neural model and impulse-response stages: a 256-tap Linear model; an
+// 8192-tap response through the stage, through the direct form and through
+// juce::dsp::Convolution; and the whole chain with both.
 
 #include "RealTimeFactor.h"
 
+#include "engine/CorvaneProcessor.h"
+#include "engine/ParamIDs.h"
 #include "model/dsp/ImpulseResponse.h"
 #include "model/nam/Linear.h"
 
@@ -46,36 +48,60 @@ std::vector<double> guitarNoise (int numSamples)
     return samples;
 }
 
-void impulseResponse8192 (benchmark::State& state)
+// The response as the stage holds it at a device rate: resampled from the
+// 48 kHz file, scaled and cut to 8192 taps.
+dsp::ImpulseResponse responseAt (double rate)
 {
-    const auto blockSize = static_cast<int> (state.range (0));
-    dsp::ImpulseResponse response (responseFile().getFullPathName().toStdString(), sampleRate);
-    response.prepare (1, blockSize);
+    return dsp::ImpulseResponse (responseFile().getFullPathName().toStdString(), rate);
+}
+
+// The impulse-response stage, prepared (its frequency-domain convolution)
+// or not (the direct form); arguments: rate, block size.
+void runImpulseResponse (benchmark::State& state, bool prepared)
+{
+    const auto rate = static_cast<double> (state.range (0));
+    const auto blockSize = static_cast<int> (state.range (1));
+    auto response = responseAt (rate);
+    if (prepared)
+        response.prepare (1, blockSize);
     const auto input = guitarNoise (blockSize);
     const double* inputs[] { input.data() };
 
     for (auto _ : state)
         benchmark::DoNotOptimize (response.process (inputs, 1, blockSize)[0][0]);
-    reportRealTimeFactor (state, blockSize);
+    reportRealTimeFactor (state, blockSize, rate);
 }
 
-void juceConvolution8192 (benchmark::State& state)
+void impulseResponseStage (benchmark::State& state) { runImpulseResponse (state, true); }
+void impulseResponseDirectForm (benchmark::State& state) { runImpulseResponse (state, false); }
+
+// The framework's convolution with the same taps, neither trimmed nor
+// normalised.
+void juceConvolution (benchmark::State& state)
 {
-    const auto blockSize = static_cast<int> (state.range (0));
+    const auto rate = static_cast<double> (state.range (0));
+    const auto blockSize = static_cast<int> (state.range (1));
+    const auto stage = responseAt (rate);
+    const auto& reversed = stage.getTaps();
+    const auto length = static_cast<int> (reversed.size());
+    juce::AudioBuffer<float> response (1, length);
+    for (int i = 0; i < length; ++i)
+        response.setSample (0, i, reversed[reversed.size() - 1 - static_cast<size_t> (i)]);
+
     juce::dsp::Convolution convolution;
-    convolution.prepare ({ sampleRate, static_cast<juce::uint32> (blockSize), 1 });
-    convolution.loadImpulseResponse (decayingResponse(), sampleRate, juce::dsp::Convolution::Stereo::no,
+    convolution.prepare ({ rate, static_cast<juce::uint32> (blockSize), 1 });
+    convolution.loadImpulseResponse (std::move (response), rate, juce::dsp::Convolution::Stereo::no,
                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
 
     juce::AudioBuffer<float> block (1, blockSize);
     juce::dsp::AudioBlock<float> audio (block);
     // The response is loaded in the background and swapped in by process.
-    for (int attempt = 0; attempt < 1000 && convolution.getCurrentIRSize() != taps; ++attempt)
+    for (int attempt = 0; attempt < 1000 && convolution.getCurrentIRSize() != length; ++attempt)
     {
         convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
-    if (convolution.getCurrentIRSize() != taps)
+    if (convolution.getCurrentIRSize() != length)
     {
         state.SkipWithError ("the response was not loaded");
         return;
@@ -91,6 +117,42 @@ void juceConvolution8192 (benchmark::State& state)
             block.setSample (0, i, static_cast<float> (input[static_cast<size_t> (i)]));
         convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
         benchmark::DoNotOptimize (block.getReadPointer (0)[0]);
+    }
+    reportRealTimeFactor (state, blockSize, rate);
+}
+
+// The whole block callback with the acoustic chain on at its defaults, a
+// 256-tap Linear model and the response; argument: block size at 48 kHz.
+void chainWithModelAndResponse (benchmark::State& state)
+{
+    const auto blockSize = static_cast<int> (state.range (0));
+    std::string weights;
+    for (int i = 0; i < 256; ++i)
+        weights += (i == 0 ? "" : ",") + std::to_string (0.5 / (i + 1));
+    const auto model = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tambrel-bench-256.nam");
+    model.replaceWithText (R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 256, "bias": false}, "weights": [)"
+                           + weights + "]}");
+
+    CorvaneProcessor processor;
+    if (! processor.loadModel (model.getFullPathName()) || ! processor.loadImpulseResponse (responseFile().getFullPathName()))
+    {
+        state.SkipWithError ("the model or the response did not load");
+        return;
+    }
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+    auto* bypass = processor.parameters.getParameter (ParamIDs::bypass);
+    bypass->setValueNotifyingHost (1.0f);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (0, i, (random.nextFloat() - 0.5f) * 0.2f);
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
     reportRealTimeFactor (state, blockSize);
 }
@@ -117,6 +179,9 @@ void linearModel256 (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (impulseResponse8192)->Arg (64)->Arg (512);
-BENCHMARK (juceConvolution8192)->Arg (64)->Arg (512);
+// Side by side, at 48 and 192 kHz in blocks of 64 and 512.
+BENCHMARK (impulseResponseStage)->ArgsProduct ({ { 48000, 192000 }, { 64, 512 } });
+BENCHMARK (impulseResponseDirectForm)->ArgsProduct ({ { 48000, 192000 }, { 64, 512 } });
+BENCHMARK (juceConvolution)->ArgsProduct ({ { 48000, 192000 }, { 64, 512 } });
 BENCHMARK (linearModel256)->Arg (64)->Arg (512);
+BENCHMARK (chainWithModelAndResponse)->Arg (64)->Arg (512);

@@ -38,9 +38,11 @@ TEST (BiquadDesigns, EveryFilterOfTheChainIsStableAtEveryRate)
             for (const auto centre : Equaliser::centreFrequenciesHz)
             {
                 const auto design = BiquadDesigns::peak (rate, centre, Equaliser::bandQ, gain);
-                EXPECT_EQ (isFlat (design), centre >= nyquist) << "band " << centre << " Hz, gain " << gain;
+                EXPECT_EQ (isFlat (design), static_cast<double> (centre) >= nyquist) << "band " << centre << " Hz, gain " << gain;
                 if (! isFlat (design))
+                {
                     EXPECT_TRUE (isStable (design)) << "band " << centre << " Hz, gain " << gain;
+                }
             }
             for (const auto centre : { 180.0f, 800.0f })
                 EXPECT_TRUE (isStable (BiquadDesigns::peak (rate, centre, 0.5f, gain))) << centre << " Hz";
@@ -48,7 +50,9 @@ TEST (BiquadDesigns, EveryFilterOfTheChainIsStableAtEveryRate)
             const auto shelf = BiquadDesigns::highShelf (rate, 5000.0f, 0.5f, gain);
             EXPECT_EQ (isFlat (shelf), 5000.0 >= nyquist);
             if (! isFlat (shelf))
+            {
                 EXPECT_TRUE (isStable (shelf)) << "shelf, gain " << gain;
+            }
         }
         EXPECT_TRUE (isStable (BiquadDesigns::highPass (rate, 7500.0f, 0.707f))) << "exciter's high-pass";
     }

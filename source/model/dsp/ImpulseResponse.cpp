@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace dsp
 {
@@ -58,10 +59,55 @@ void ImpulseResponse::setWeights()
 void ImpulseResponse::prepare (int numChannels, int maxFrames)
 {
     prepareBuffers (numChannels, maxFrames);
-    reserveHistory (static_cast<size_t> (std::max (maxFrames, 0)));
+
+    const auto frames = static_cast<size_t> (std::max (maxFrames, 1));
+    blockInput.assign (frames, 0.0f);
+    blockOutput.assign (frames, 0.0f);
+
+    // The response in its natural order, first sample first.
+    const std::vector<float> response (irTaps.rbegin(), irTaps.rend());
+    convolver.setResponse (response.data(), response.size(), static_cast<int> (frames));
 }
 
 double** ImpulseResponse::process (const double* const* inputs, int numChannels, int numFrames)
+{
+    if (! convolver.hasResponse())
+    {
+        processDirect (inputs, numChannels, numFrames);
+    }
+    else
+    {
+        if (numChannels == 0)
+            throw std::runtime_error ("Zero channels?");
+        prepareBuffers (numChannels, numFrames);
+        processFast (inputs[0], numFrames);
+    }
+
+    for (size_t channel = 1; channel < outputs.size(); ++channel)
+        std::copy (outputs[0].begin(), outputs[0].end(), outputs[channel].begin());
+
+    for (size_t channel = 0; channel < outputs.size(); ++channel)
+        outputPointers[channel] = outputs[channel].data();
+    return outputPointers.get();
+}
+
+void ImpulseResponse::processFast (const double* input, int numFrames) noexcept
+{
+    // In pieces of the prepared size: a longer block needs no more scratch.
+    const auto piece = static_cast<int> (blockInput.size());
+    auto* output = outputs[0].data();
+    for (int start = 0; start < numFrames; start += piece)
+    {
+        const auto count = std::min (piece, numFrames - start);
+        for (int i = 0; i < count; ++i)
+            blockInput[static_cast<size_t> (i)] = static_cast<float> (input[start + i]);
+        convolver.process (blockInput.data(), blockOutput.data(), count);
+        for (int i = 0; i < count; ++i)
+            output[start + i] = static_cast<double> (blockOutput[static_cast<size_t> (i)]);
+    }
+}
+
+void ImpulseResponse::processDirect (const double* const* inputs, int numChannels, int numFrames)
 {
     prepareBuffers (numChannels, numFrames);
     updateHistory (inputs, numChannels, numFrames);
@@ -71,13 +117,6 @@ double** ImpulseResponse::process (const double* const* inputs, int numChannels,
     for (size_t i = 0; i < frames; ++i)
         outputs[0][i] = static_cast<double> (dotProduct (irTaps.data(), first + i, irTaps.size()));
 
-    for (size_t channel = 1; channel < outputs.size(); ++channel)
-        std::copy (outputs[0].begin(), outputs[0].end(), outputs[channel].begin());
-
     advanceHistory (numFrames);
-
-    for (size_t channel = 0; channel < outputs.size(); ++channel)
-        outputPointers[channel] = outputs[channel].data();
-    return outputPointers.get();
 }
 } // namespace dsp

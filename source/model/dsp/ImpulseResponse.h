@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/dsp/History.h"
+#include "model/dsp/PartitionedConvolver.h"
 #include "model/dsp/WavReader.h"
 
 #include <string>
@@ -9,10 +10,12 @@
 
 namespace dsp
 {
-// Convolves a block with a recorded impulse response (a mono WAV file),
-// directly: each output sample is one dot product of the taps with the
-// input history. The response is resampled to the target rate when the
-// file's rate differs, scaled by -18 dB x 48000 / rate and cut to 8192 taps.
+// Convolves a block with a recorded impulse response (a mono WAV file). The
+// response is resampled to the target rate when the file's rate differs,
+// scaled by -18 dB x 48000 / rate and cut to 8192 taps. Once prepared it
+// convolves in the frequency domain, without latency; unprepared it runs
+// the direct form, one dot product of the taps with the input history per
+// output sample. Both give the same output within float rounding.
 class ImpulseResponse : public History
 {
 public:
@@ -24,8 +27,9 @@ public:
     // Convolves input channel 0 and returns it on every output channel.
     double** process (const double* const* inputs, int numChannels, int numFrames) override;
 
-    // Sizes the history and outputs for blocks of up to maxFrames, so that
-    // processing them does not allocate.
+    // Builds the fast convolution and sizes the outputs for blocks of up to
+    // maxFrames, so that processing them does not allocate. Longer blocks
+    // still work; only their outputs grow.
     void prepare (int numChannels, int maxFrames);
 
     WavLoadResult getWavState() const noexcept { return wavState; }
@@ -39,6 +43,8 @@ public:
 
 private:
     void setWeights();
+    void processDirect (const double* const* inputs, int numChannels, int numFrames);
+    void processFast (const double* input, int numFrames) noexcept;
 
     WavLoadResult wavState = WavLoadResult::NotLoaded;
     std::vector<float> rawAudio;
@@ -47,5 +53,8 @@ private:
     double sampleRate = 0.0;
     size_t maxLength = defaultMaxLength;
     std::vector<float> irTaps;   // reversed: the last tap meets the current sample
+
+    PartitionedConvolver convolver;
+    std::vector<float> blockInput, blockOutput;
 };
 } // namespace dsp

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/dsp/RealFFT.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace dsp
+{
+// One uniformly partitioned frequency-domain convolution (overlap-save with
+// transforms of twice the partition size) for a stretch of a response that
+// starts delayPartitions partitions into it.
+//
+// With a delay of 0 the stretch starts at the response's first sample, and
+// the stage transforms its current, incomplete input partition on every
+// call, so each output is there in the call that brings its input. With a
+// delay of 1 or more, the output for a partition's worth of samples only
+// needs input from before them, and is computed once at its start.
+//
+// The caller feeds chunks that never cross a partition boundary, counted
+// from the first sample after construction or reset().
+class UniformPartitionStage
+{
+public:
+    // taps: the stretch of the response, in its natural order.
+    UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions);
+
+    int partitionSize() const noexcept { return size; }
+
+    void reset() noexcept;
+
+    // Adds the stage's output for the next numSamples samples of input to
+    // output; numSamples never takes the fill past the partition's end.
+    void process (const float* input, float* output, int numSamples) noexcept;
+
+private:
+    using Spectrum = std::vector<float>;
+
+    float* spectrumRe (std::vector<float>& store, size_t index) noexcept { return store.data() + index * 2 * bins; }
+    float* spectrumIm (std::vector<float>& store, size_t index) noexcept { return store.data() + (index * 2 + 1) * bins; }
+
+    // The ring entry `age` partitions before the newest.
+    size_t ringSlot (size_t age) const noexcept { return (newest + ringSize - age) % ringSize; }
+
+    // sum += a * b over every bin.
+    void multiplyAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm) noexcept;
+
+    void completePartition() noexcept;
+    void processImmediate (const float* input, float* output, int numSamples) noexcept;
+    void processDelayed (const float* input, float* output, int numSamples) noexcept;
+
+    int size = 0;
+    size_t bins = 0;
+    size_t numPartitions = 0;
+    int delay = 0;
+
+    RealFFT transform;
+    std::vector<float> responseSpectra;  // numPartitions entries, re then im
+    std::vector<float> inputSpectra;     // ring of the last ringSize input windows
+    size_t ringSize = 0;
+    size_t newest = 0;
+
+    std::vector<float> window;           // previous partition, then the current one
+    int fill = 0;
+
+    std::vector<float> sumRe, sumIm;     // spectrum being summed
+    std::vector<float> carriedRe, carriedIm; // delay 0: the complete partitions' share
+    std::vector<float> currentRe, currentIm; // delay 0: the current window's spectrum
+    std::vector<float> timeDomain;       // an inverse transform
+    std::vector<float> pending;          // delay >= 1: the output of the current partition
+};
+} // namespace dsp
