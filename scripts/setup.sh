@@ -15,7 +15,8 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
     libgl-dev libcurl4-gnutls-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libflac-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
-    xvfb xauth x11-utils imagemagick xdotool
+    xvfb xauth x11-utils imagemagick xdotool python3-xlib
+    jackd2 jack-tools lilv-utils jalv desktop-file-utils python3-numpy python3-scipy
 )
 packages+=("$@")
 

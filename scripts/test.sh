@@ -10,11 +10,12 @@ bash scripts/setup.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure --timeout 300 -j 2
 
-# Sanitizer run: any report fails the test that caused it. The window test
-# is left to the plain build (the X libraries are not built for ASan).
+# Sanitizer run: any report fails the test that caused it. The tests of the
+# app, the plug-ins and the installation (label "app") are left to the plain
+# build: this tree builds only the tests and tambrel-render.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAMBREL_SANITIZE=address,undefined -DTAMBREL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --target tambrel_tests tambrel-render
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure --timeout 900 -j 2 -E standalone_app
+    ctest --test-dir build-asan --output-on-failure --timeout 900 -j 2 -LE app

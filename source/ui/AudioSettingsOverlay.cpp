@@ -23,6 +23,7 @@ AudioSettingsOverlay::AudioSettingsOverlay()
 
     if (auto* devices = StandaloneHost::deviceManager())
     {
+        StandaloneHost::showFirstDeviceTypeWhenNoneIsChosen();
         deviceSelector = std::make_unique<juce::AudioDeviceSelectorComponent> (*devices, 0, 2, 0, 2, true, false, true, false);
         deviceSelector->setLookAndFeel (&settingsLnf);
         viewport.setViewedComponent (deviceSelector.get(), false);

@@ -18,6 +18,16 @@ juce::AudioDeviceManager* deviceManager()
     return holder != nullptr ? &holder->deviceManager : nullptr;
 }
 
+void showFirstDeviceTypeWhenNoneIsChosen()
+{
+    auto* devices = deviceManager();
+    if (devices == nullptr || devices->getCurrentAudioDeviceType().isNotEmpty())
+        return;
+
+    if (const auto& types = devices->getAvailableDeviceTypes(); ! types.isEmpty())
+        devices->setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
+}
+
 bool hasPotentialFeedbackLoop()
 {
     auto* holder = juce::StandalonePluginHolder::getInstance();

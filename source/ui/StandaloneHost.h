@@ -15,6 +15,14 @@ namespace StandaloneHost
 void unmuteInputIfFeedbackFlagged();
 
 juce::AudioDeviceManager* deviceManager();
+
+// Where no device of any type can be opened (no sound card, no JACK server),
+// the framework leaves the device type unchosen, and its device selector then
+// shows an empty type box and nothing under it. This picks the first type for
+// display, without opening anything or saving it as the user's choice, so the
+// selector shows that type's device lists and offers the others.
+void showFirstDeviceTypeWhenNoneIsChosen();
+
 bool hasPotentialFeedbackLoop();
 // The wrapper's "mute audio input" setting, or null.
 juce::Value* muteInputValue();

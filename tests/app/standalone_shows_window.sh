@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# Starts the standalone app under a virtual X server and checks that it puts
-# a window titled "Tambrel" on the screen, then closes it.
+# The first start of the standalone app on a machine with no audio device at
+# all (ALSA finds no sound card, no JACK server runs): under a virtual X
+# server it must show the pedalboard in its window titled "Tambrel", with no
+# other window (a dialog waiting for an answer would be one), keep running,
+# and its settings button must open the audio settings with a device type
+# and its input and output lists to choose from.
 set -euo pipefail
 app="$1"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/app/app_session.sh
+source "$here/app_session.sh"
+session_begin
 
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_CONFIG_HOME="$home/.config"
+printf '' >"$HOME/empty-alsa.conf"
+export ALSA_CONFIG_PATH="$HOME/empty-alsa.conf"
+export JACK_DEFAULT_SERVER="tambrel-absent-$$" JACK_NO_START_SERVER=1
 
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
-    "$0" >"$HOME/app.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 1 60); do
-        if xwininfo -root -tree 2>/dev/null | grep -q "\"Tambrel\""; then
-            geometry=$(xwininfo -root -tree | grep "\"Tambrel\"" | head -n 1)
-            echo "window: $geometry"
-            kill "$pid"; wait "$pid" 2>/dev/null || true
-            exit 0
-        fi
-        if ! kill -0 "$pid" 2>/dev/null; then
-            echo "the app exited before showing its window:"; cat "$HOME/app.log"; exit 1
-        fi
-        sleep 0.5
-    done
-    echo "no Tambrel window after 30 s"; cat "$HOME/app.log"; kill "$pid"; exit 1
-' "$app"
+start_virtual_display
+session_start app "$app"
+app_pid=$last_pid
+wait_for_editor_window
+echo "window: $(xwininfo -root -tree | grep -m 1 '"Tambrel"')"
+
+named_windows=$(xwininfo -root -children | grep -c '^ *0x[0-9a-f]* "' || true)
+expect "one window, the app's own: nothing waits for an answer" "[ $named_windows -eq 1 ]"
+expect "the app keeps running" "kill -0 $app_pid"
+
+shot board
+expect "the pedalboard is drawn (the equaliser's cream card)" "[ $(brightness board 1200 450) -gt 180 ]"
+
+click 1541 36                                 # the settings button
+shot settings
+expect "the settings overlay covers the editor" "[ $(brightness settings 1200 450) -lt 150 ]"
+# The device panel of a type (output and input lists, "Test", the input level
+# meter) sits under the type box; without a chosen type it would be missing.
+expect "the settings show a device type with its output and input lists (the input meter)" "[ $(brightness settings 980 424) -gt 110 ]"

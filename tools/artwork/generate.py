@@ -48,6 +48,8 @@ def main():
         print(f"{name:28s} {time.time() - t:5.1f} s")
     icons.svg_icons(out)
     print("mic.svg, eq.svg")
+    icons.app_icons(out / "logo_icon.png", out / "desktop")
+    print("desktop/tambrel-48.png, tambrel-128.png")
     contact_sheet.render(pictures, SHEET)
     print(f"contact sheet; all done in {time.time() - started:.0f} s")
 

@@ -73,6 +73,20 @@ def logo_icon(path):
     return S.finish(rgb, disc, ss, path, [(3.0, 3.0, 0.55)])
 
 
+# ----------------------------------------------------------- desktop icon
+# The logo medallion as the application's icon on the desktop, at the sizes of
+# the freedesktop "hicolor" theme: 48 px (the least a desktop expects) and
+# 128 px here; the 256 px one is logo_icon.png itself.
+APP_ICON_SIZES = (48, 128)
+
+
+def app_icons(logo_path, out_dir):
+    logo = Image.open(logo_path).convert("RGBA")
+    out_dir.mkdir(parents=True, exist_ok=True)
+    for size in APP_ICON_SIZES:
+        logo.resize((size, size), Image.LANCZOS).save(out_dir / f"tambrel-{size}.png", optimize=True)
+
+
 # ------------------------------------------------------------ tuning fork
 FORK_SIZE = 512
 
