@@ -215,7 +215,11 @@ TEST_F (RenderToolSafety, StoppedRenderLeavesNoTemporaryFile)
         ::kill (child, signalNumber);
         int status = 0;
         ASSERT_EQ (::waitpid (child, &status, 0), child);
-        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber) << "the render finished before the signal";
+        // A sanitizer build reports a SIGSEGV itself and exits with an error
+        // instead of dying by the signal.
+        const auto diedBySignal = WIFSIGNALED (status) && WTERMSIG (status) == signalNumber;
+        const auto sanitizerReported = signalNumber == SIGSEGV && WIFEXITED (status) && WEXITSTATUS (status) != 0;
+        EXPECT_TRUE (diedBySignal || sanitizerReported) << "the render finished before the signal";
 
         EXPECT_TRUE (temporaryFiles().isEmpty()) << temporaryFiles()[0].getFullPathName();
         EXPECT_EQ (userFiles(), before);
