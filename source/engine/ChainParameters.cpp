@@ -28,7 +28,8 @@ ChainParameters::ChainParameters (juce::AudioProcessorValueTreeState& tree)
       compAmount (lookUp (tree, ParamIDs::compAmount)),
       doublerSpread (lookUp (tree, ParamIDs::doublerSpread)),
       globalIn (lookUp (tree, ParamIDs::globalIn)),
-      globalOut (lookUp (tree, ParamIDs::globalOut))
+      globalOut (lookUp (tree, ParamIDs::globalOut)),
+      bodyMix (lookUp (tree, ParamIDs::bodyMix))
 {
     for (size_t band = 0; band < eqBands.size(); ++band)
         eqBands[band] = lookUp (tree, ParamIDs::eqBands[band]);

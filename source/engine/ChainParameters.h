@@ -29,6 +29,7 @@ public:
     float doublerPercent() const noexcept    { return doublerSpread->load (std::memory_order_relaxed); }
     float globalInputDb() const noexcept     { return globalIn->load (std::memory_order_relaxed); }
     float globalOutputDb() const noexcept    { return globalOut->load (std::memory_order_relaxed); }
+    float bodyMixPercent() const noexcept    { return bodyMix->load (std::memory_order_relaxed); }
 
     // Boolean parameters count as true above one half.
     static bool isOn (const std::atomic<float>& value) noexcept { return value.load (std::memory_order_relaxed) > 0.5f; }
@@ -51,4 +52,5 @@ private:
     std::atomic<float>* doublerSpread;
     std::atomic<float>* globalIn;
     std::atomic<float>* globalOut;
+    std::atomic<float>* bodyMix;
 };

@@ -10,6 +10,7 @@ namespace
 {
 const juce::Identifier modelPathProperty { "namModel" };
 const juce::Identifier irPathProperty { "irFile" };
+const juce::Identifier bodyImageProperty { "bodyImage" };
 
 // Orders the tree's PARAM children as the parameters are indexed; the
 // framework's tree keeps them in the order it created or restored them.
@@ -43,6 +44,9 @@ CorvaneProcessor::CorvaneProcessor()
     const auto folder = BuiltInFiles::programFolder();
     loadModel (BuiltInFiles::writeModel (folder).getFullPathName());
     loadImpulseResponse (BuiltInFiles::writeImpulseResponse (folder).getFullPathName());
+    bodyImage.setBuiltInPath (BuiltInFiles::writeBodyImage (folder).getFullPathName());
+    juce::String ignored;
+    bodyImage.loadImage ({}, ignored);
 }
 
 CorvaneProcessor::~CorvaneProcessor()
@@ -57,6 +61,7 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
     modelStage.prepare (sampleRate, blockSize);
+    bodyImage.prepare (sampleRate, blockSize);
 
     const juce::dsp::ProcessSpec spec { sampleRate, static_cast<juce::uint32> (maximumBlockSize),
                                         static_cast<juce::uint32> (juce::jmax (1, getTotalNumOutputChannels())) };
@@ -120,6 +125,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     ChannelOps::applyTrim (buffer, numSamples, chainParameters.globalInputDb());
     ChannelOps::clearOutputsAfterFirst (buffer, numOutputChannels, numSamples);
     modelStage.adoptPending();
+    bodyImage.adoptPending();
 
     auto* channel0 = buffer.getWritePointer (0);
     capoShifter.process (channel0, numSamples, chainParameters.capoSemitones());
@@ -157,6 +163,7 @@ void CorvaneProcessor::runAcousticChain (juce::AudioBuffer<float>& buffer, int n
 
     noiseGate.process (channel0, numSamples, chainParameters.gateThresholdDb());
     modelStage.process (channel0, numSamples);
+    bodyImage.process (channel0, numSamples, chainParameters.bodyMixPercent());
     if (const auto attack = chainParameters.attackAmount(); attack > 0.001f)
         attackShaper.shapeAttack (channel0, numSamples, attack);
     exciter.process (channel0, numSamples, chainParameters.brillianceAmount());
@@ -249,6 +256,7 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.sort (order, nullptr, true);
     state.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
     state.setProperty (irPathProperty, modelStage.getIrPath(), nullptr);
+    state.setProperty (bodyImageProperty, bodyImage.getImagePath(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -271,6 +279,13 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
         loadModel (model);
     if (const auto response = state.getProperty (irPathProperty).toString(); ModelStage::isExistingFile (response))
         loadImpulseResponse (response);
+
+    // An image of the user's when it still exists; a state that names none
+    // (or one from before body images) plays the built-in image.
+    const auto image = state.getProperty (bodyImageProperty).toString();
+    juce::String ignored;
+    if (! ModelStage::isExistingFile (image) || ! bodyImage.loadImage (image, ignored))
+        bodyImage.loadImage ({}, ignored);
 }
 
 bool CorvaneProcessor::loadModel (const juce::String& path)
@@ -293,6 +308,11 @@ bool CorvaneProcessor::loadImpulseResponse (const juce::String& path)
 bool CorvaneProcessor::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
 {
     return modelStage.loadImpulseResponse (path, whyNot);
+}
+
+bool CorvaneProcessor::loadBodyImage (const juce::String& path, juce::String& whyNot)
+{
+    return bodyImage.loadImage (path, whyNot);
 }
 
 bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

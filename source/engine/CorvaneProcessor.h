@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AttackShaper.h"
+#include "engine/BodyImage.h"
 #include "engine/CapoShifter.h"
 #include "engine/ChainParameters.h"
 #include "engine/CompressorStage.h"
@@ -61,6 +62,12 @@ public:
     juce::String getModelPath() const { return modelStage.getModelPath(); }
     juce::String getIrPath() const { return modelStage.getIrPath(); }
 
+    // Message thread. Loads a body image (a mono WAV file); an empty path
+    // goes back to the built-in image. On failure nothing changes.
+    bool loadBodyImage (const juce::String& path, juce::String& whyNot);
+    // The user's image, or empty while the built-in one plays.
+    juce::String getBodyImagePath() const { return bodyImage.getImagePath(); }
+
     static constexpr int peakHistorySize = 256;
 
     // The parameter tree: the editor, the equaliser panel and the presets attach to it.
@@ -112,6 +119,7 @@ private:
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;
     ModelStage modelStage;
+    BodyImage bodyImage;
     AttackShaper attackShaper;
     Exciter exciter;
     ToneFilters toneFilters;

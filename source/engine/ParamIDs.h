@@ -33,10 +33,13 @@ inline constexpr auto compAmount = "comp_amount";
 inline constexpr auto doublerSpread = "doubler_spread";
 inline constexpr auto globalIn = "global_in";
 inline constexpr auto globalOut = "global_out";
+// Appended after the others, so that earlier states and presets load as
+// they always did: the body image's mix.
+inline constexpr auto bodyMix = "bodyMix";
 
 // The ten equaliser bands, lowest first.
 inline constexpr const char* eqBands[] = { eq31, eq62, eq125, eq250, eq500,
                                            eq1k, eq2k, eq4k, eq8k, eq16k };
 
-inline constexpr int numParameters = 28;
+inline constexpr int numParameters = 29;
 } // namespace ParamIDs

@@ -66,5 +66,7 @@ Layout CorvaneProcessor::createParameterLayout()
                 makeFloat (globalIn, "Global Input", -24.0f, 24.0f, 0.1f, 0.0f, "dB"),
                 makeFloat (globalOut, "Global Output", -24.0f, 24.0f, 0.1f, 0.0f, "dB"));
 
+    layout.add (makeFloat (bodyMix, "Body Image", 0.0f, 100.0f, 1.0f, 0.0f, "%"));
+
     return layout;
 }

@@ -45,6 +45,7 @@ const Row table[] = {
     { "doubler_spread", "Doubler", "float", 0, 100, 0.1f, 0, "%" },
     { "global_in", "Global Input", "float", -24, 24, 0.1f, 0, "dB" },
     { "global_out", "Global Output", "float", -24, 24, 0.1f, 0, "dB" },
+    { "bodyMix", "Body Image", "float", 0, 100, 1.0f, 0, "%" },
 };
 
 const char* typeOf (const juce::AudioProcessorParameter& parameter)

@@ -263,7 +263,7 @@ TEST (StateInput, EveryParameterIsFiniteAfterARestoreAndEverySaveHoldsAllValues)
         processor.getStateInformation (saved);
         const auto savedXml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
         ASSERT_NE (savedXml, nullptr);
-        ASSERT_EQ (savedXml->getNumChildElements(), 28);
+        ASSERT_EQ (savedXml->getNumChildElements(), ParamIDs::numParameters);
         int index = 0;
         for (const auto* entry : savedXml->getChildIterator())
         {

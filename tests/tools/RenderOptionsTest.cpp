@@ -1,6 +1,7 @@
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
 #include "TestSupport.h"
+#include "engine/ParamIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST (ParameterCommandLine, ListsEveryParameterInIndexOrder)
 {
     CorvaneProcessor processor;
     const auto lines = juce::StringArray::fromLines (ParameterCommandLine::listParameters (processor).trimEnd());
-    ASSERT_EQ (lines.size(), 28);
+    ASSERT_EQ (lines.size(), ParamIDs::numParameters);
     EXPECT_EQ (lines[0], "0\tinputGain\tInput Gain\tfloat\t-24\t24\t0.1\t0\tdB");
     EXPECT_EQ (lines[2], "2\tbypass\tBypass\tbool\t0\t1\t1\t0\t");
     EXPECT_EQ (lines[9], "9\tcapo\tCapo\tint\t-12\t12\t1\t0\t");

@@ -1,6 +1,7 @@
 #include "GuitarSignals.h"
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
+#include "engine/ParamIDs.h"
 #include "engine/PitchDetector.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F (RenderTool, StateSavesRestoresAndIgnoresForeignFiles)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("Parameters"));
-    EXPECT_EQ (xml->getNumChildElements(), 28);
+    EXPECT_EQ (xml->getNumChildElements(), ParamIDs::numParameters);
     EXPECT_DOUBLE_EQ (xml->getChildByAttribute ("id", "capo")->getDoubleAttribute ("value"), 3.0);
 
     // Restored and saved again without changes: the same state.
@@ -320,7 +321,7 @@ TEST_F (RenderTool, ListsParametersAndHelps)
     const auto list = runRender ({ "--list-params" });
     EXPECT_EQ (list.exitCode, 0);
     const auto lines = juce::StringArray::fromLines (list.output.trimEnd());
-    ASSERT_EQ (lines.size(), 28);
+    ASSERT_EQ (lines.size(), ParamIDs::numParameters);
     EXPECT_TRUE (lines[12].startsWith ("12\teq_vol\tEQ Volume\tfloat\t-12\t12\t0.1\t0\tdB"));
 
     const auto help = runRender ({ "--help" });

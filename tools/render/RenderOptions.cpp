@@ -74,6 +74,8 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.modelFile = nextPath();
         else if (argument == "--ir")
             options.irFile = nextPath();
+        else if (argument == "--body-ir")
+            options.bodyImageFile = nextPath();
         else if (argument == "--state")
             options.stateFile = nextPath();
         else if (argument == "--save-state")

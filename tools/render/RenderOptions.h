@@ -43,6 +43,7 @@ struct RenderOptions
     juce::String recordFolder;
     juce::String modelFile;
     juce::String irFile;
+    juce::String bodyImageFile;
     juce::String stateFile;
     juce::String preset;
     juce::String saveStateFile;

@@ -39,6 +39,8 @@ options:
   --model FILE        load a neural model file (.nam) into the chain
   --ir FILE           load an impulse response (mono WAV) to follow the model;
                       it is only heard together with a model
+  --body-ir FILE      load a body image (mono WAV) instead of the built-in
+                      one; --set bodyMix=PERCENT sets how much is heard
   --state FILE        restore a saved state before the --set values
   --preset NAME       apply a factory preset after --state and before the
                       --set values: "Default Voss", "Gentle Voss",
@@ -199,6 +201,10 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
         && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
+    if (options.bodyImageFile.isNotEmpty()
+        && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
+        throw RenderError (RenderError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
+
     if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
         printNote ("the impulse response is only applied after a model (--model)");
 }
@@ -259,7 +265,8 @@ int run (const juce::StringArray& arguments)
     refuseWritingWhatIsRead ({ { inputFile, "INPUT" },
                                { options.stateFile.isNotEmpty() ? resolve (options.stateFile) : juce::File(), "--state" },
                                { juce::File (processor.getModelPath()), "model" },
-                               { juce::File (processor.getIrPath()), "impulse response" } },
+                               { juce::File (processor.getIrPath()), "impulse response" },
+                               { juce::File (processor.getBodyImagePath()), "body image" } },
                              written);
 
     OutputFile output (outputFile, "OUTPUT");

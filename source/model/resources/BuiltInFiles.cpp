@@ -29,4 +29,9 @@ juce::File writeImpulseResponse (const juce::File& folder)
 {
     return replaceWith (folder.getChildFile ("ir.wav"), BinaryData::ir_wav, BinaryData::ir_wavSize);
 }
+
+juce::File writeBodyImage (const juce::File& folder)
+{
+    return replaceWith (folder.getChildFile ("body_image.wav"), BinaryData::body_image_wav, BinaryData::body_image_wavSize);
+}
 } // namespace BuiltInFiles

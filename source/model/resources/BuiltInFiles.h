@@ -17,4 +17,7 @@ juce::File programFolder();
 // stays there for the loader to accept or refuse.
 juce::File writeModel (const juce::File& folder);
 juce::File writeImpulseResponse (const juce::File& folder);
+
+// The same for "body_image.wav", the built-in body image.
+juce::File writeBodyImage (const juce::File& folder);
 } // namespace BuiltInFiles

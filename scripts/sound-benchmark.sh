@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Measures how close Tambrel comes to a miked steel-string acoustic: renders
+# held-out notes and a phrase with the FluidR3 General MIDI electric and
+# acoustic guitars, plays the electric through tambrel-render (factory
+# default preset, body image off and at 100 %) and prints the LTAS distance
+# of each to the acoustic. Needs a built tambrel-render (bash scripts/build.sh).
+#   bash scripts/sound-benchmark.sh [--body-ir FILE]   (also measures that image)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for p in python3-numpy python3-scipy fluidsynth fluid-soundfont-gm; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "sound-benchmark: missing packages; install them with: bash scripts/setup.sh ${missing[*]}" >&2
+    exit 1
+fi
+/usr/bin/python3 tools/body/sound_benchmark.py "$@"
