@@ -9,14 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/lib/require_packages.sh
 packages=(python3-numpy python3-scipy fluidsynth fluid-soundfont-gm)
 [ "${1:-}" = "--plot" ] && packages+=(python3-matplotlib)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "body-image: missing packages; install them with: bash scripts/setup.sh ${missing[*]}" >&2
-    exit 1
-fi
+require_packages body-image "${packages[@]}"
 /usr/bin/python3 tools/body/make_body_image.py "$@"

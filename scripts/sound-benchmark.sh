@@ -8,12 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-missing=()
-for p in python3-numpy python3-scipy fluidsynth fluid-soundfont-gm; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "sound-benchmark: missing packages; install them with: bash scripts/setup.sh ${missing[*]}" >&2
-    exit 1
-fi
+source scripts/lib/require_packages.sh
+require_packages sound-benchmark python3-numpy python3-scipy fluidsynth fluid-soundfont-gm
 /usr/bin/python3 tools/body/sound_benchmark.py "$@"

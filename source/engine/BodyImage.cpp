@@ -38,9 +38,10 @@ juce::String BodyImage::fileFor (const juce::String& path) const
     return builtInPath;
 }
 
-std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file, double rate, int frames,
+std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file, DeviceSettings::Values settings,
                                                        juce::String& whyNot) const
 {
+    const auto rate = settings.sampleRate;
     if (! ModelStage::isExistingFile (file))
     {
         whyNot = file.isEmpty() ? "there is no built-in image" : "the file does not exist: " + file;
@@ -82,9 +83,7 @@ std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file,
 
         auto prepared = std::make_unique<Prepared>();
         prepared->loudnessGain = static_cast<float> (1.0 / std::sqrt (power));
-        prepared->convolver.setResponse (response.data(), response.size(), frames);
-        prepared->sampleRate = rate;
-        prepared->blockSize = frames;
+        prepared->convolver.setResponse (response.data(), response.size(), settings.blockSize);
         return prepared;
     }
     catch (const std::exception& error)
@@ -97,37 +96,23 @@ std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file,
 bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 {
     const auto file = fileFor (path);
-
-    // As for the impulse response: published only when built for the
-    // device settings still current under the lock.
-    for (int attempt = 0; attempt < 4; ++attempt)
-    {
-        const auto rate = sampleRate.load();
-        const auto frames = blockSize.load();
-        auto image = build (file, rate, frames, whyNot);
-        if (image == nullptr)
-            return false;
-
-        std::unique_ptr<Prepared> replaced;
-        const juce::SpinLock::ScopedLockType lock (pendingLock);
-        if (rate != sampleRate.load() || frames != blockSize.load())
-            continue;
-
-        replaced = std::exchange (pending, std::move (image));
-        pendingReady = true;
-        const std::scoped_lock guard (pathLock);
-        imagePath = path;
-        return true;
-    }
-
-    whyNot = "the audio device kept changing its settings while the image was built";
-    return false;
+    return deviceSettings.buildAndPublish (
+        pendingLock,
+        [&] (DeviceSettings::Values settings) { return build (file, settings, whyNot); },
+        [&] (std::unique_ptr<Prepared> image)
+        {
+            auto replaced = std::exchange (pending, std::move (image));
+            pendingReady = true;
+            const std::scoped_lock guard (pathLock);
+            imagePath = path;
+            return replaced;
+        },
+        whyNot);
 }
 
 void BodyImage::prepare (double newSampleRate, int newBlockSize)
 {
-    sampleRate = newSampleRate;
-    blockSize = newBlockSize;
+    deviceSettings.store (newSampleRate, newBlockSize);
 
     const auto frames = static_cast<size_t> (std::max (newBlockSize, 1));
     wet.assign (frames, 0.0f);
@@ -145,7 +130,7 @@ void BodyImage::prepare (double newSampleRate, int newBlockSize)
     }
 
     juce::String ignored;
-    if (auto rebuilt = build (fileFor (path), newSampleRate, newBlockSize, ignored))
+    if (auto rebuilt = build (fileFor (path), deviceSettings.load(), ignored))
         active = std::move (rebuilt);
     else if (active != nullptr)
         active->convolver.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DeviceSettings.h"
 #include "model/dsp/PartitionedConvolver.h"
 
 #include <juce_core/juce_core.h>
@@ -55,11 +56,9 @@ private:
     {
         dsp::PartitionedConvolver convolver;
         float loudnessGain = 1.0f;
-        double sampleRate = 0.0;
-        int blockSize = 0;
     };
 
-    std::unique_ptr<Prepared> build (const juce::String& file, double sampleRate, int blockSize,
+    std::unique_ptr<Prepared> build (const juce::String& file, DeviceSettings::Values settings,
                                      juce::String& whyNot) const;
     juce::String fileFor (const juce::String& path) const;
 
@@ -72,6 +71,5 @@ private:
     mutable std::mutex pathLock;
     juce::String imagePath, builtInPath;
 
-    std::atomic<double> sampleRate { 48000.0 };
-    std::atomic<int> blockSize { 512 };
+    DeviceSettings deviceSettings;
 };

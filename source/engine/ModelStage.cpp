@@ -15,10 +15,6 @@ void containModelOutput (double* samples, size_t count) noexcept
     for (size_t i = 0; i < count; ++i)
         samples[i] = std::isfinite (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0;
 }
-
-// A load that finds the device settings changed while it built its
-// response builds again; prepareToPlay does not run this often.
-constexpr int maxResponseBuilds = 4;
 } // namespace
 
 bool ModelStage::isExistingFile (const juce::String& path)
@@ -69,7 +65,7 @@ bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
     return true; // a model that never got played is destroyed here, outside the lock
 }
 
-std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path, DeviceSettings settings,
+std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path, DeviceSettings::Values settings,
                                                                        juce::String& whyNot) const
 {
     try
@@ -101,39 +97,20 @@ std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const ju
     }
 }
 
-ModelStage::DeviceSettings ModelStage::currentSettings() const noexcept
-{
-    return { sampleRate.load(), blockSize.load() };
-}
-
 bool ModelStage::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
 {
-    // The response is published only when it was built for the settings
-    // still current under the lock. prepare() changes them before it takes
-    // the lock, and then rebuilds whatever path it finds there: so either
-    // this load sees the new settings and builds again, or prepare sees
-    // this load's path and rebuilds it for the new rate.
-    for (int attempt = 0; attempt < maxResponseBuilds; ++attempt)
-    {
-        const auto settings = currentSettings();
-        auto response = buildImpulseResponse (path, settings, whyNot);
-        if (response == nullptr)
-            return false;
-
-        std::unique_ptr<dsp::ImpulseResponse> replaced;
-        const juce::SpinLock::ScopedLockType lock (modelLock);
-        if (currentSettings() != settings)
-            continue;
-
-        replaced = std::exchange (pendingIr, std::move (response));
-        irReady = true;
-        const std::scoped_lock pathGuard (pathLock);
-        irPath = path;
-        return true;
-    }
-
-    whyNot = "the audio device kept changing its settings while the response was built";
-    return false;
+    return deviceSettings.buildAndPublish (
+        modelLock,
+        [&] (DeviceSettings::Values settings) { return buildImpulseResponse (path, settings, whyNot); },
+        [&] (std::unique_ptr<dsp::ImpulseResponse> response)
+        {
+            auto replaced = std::exchange (pendingIr, std::move (response));
+            irReady = true;
+            const std::scoped_lock pathGuard (pathLock);
+            irPath = path;
+            return replaced;
+        },
+        whyNot);
 }
 
 juce::String ModelStage::getModelPath() const
@@ -150,8 +127,7 @@ juce::String ModelStage::getIrPath() const
 
 void ModelStage::prepare (double newSampleRate, int newBlockSize)
 {
-    sampleRate = newSampleRate;
-    blockSize = newBlockSize;
+    deviceSettings.store (newSampleRate, newBlockSize);
 
     const auto length = static_cast<size_t> (2 * std::max (newBlockSize, 1));
     modelInput.assign (length, 0.0);
@@ -191,7 +167,7 @@ void ModelStage::prepare (double newSampleRate, int newBlockSize)
     if (isExistingFile (responsePath))
     {
         juce::String ignored;
-        if (auto rebuilt = buildImpulseResponse (responsePath, currentSettings(), ignored))
+        if (auto rebuilt = buildImpulseResponse (responsePath, deviceSettings.load(), ignored))
             activeIr = std::move (rebuilt);
     }
 }
@@ -212,7 +188,8 @@ void ModelStage::adoptPending() noexcept
         {
             try
             {
-                activeModel->reset (sampleRate.load(), blockSize.load());
+                const auto settings = deviceSettings.load();
+                activeModel->reset (settings.sampleRate, settings.blockSize);
             }
             catch (...)
             {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DeviceSettings.h"
 #include "model/dsp/ImpulseResponse.h"
 #include "model/nam/DSP.h"
 
@@ -49,17 +50,8 @@ public:
     static constexpr float modelOutputGain = 3.0f;
 
 private:
-    // What a response is built for: its rate, and the block size its
-    // buffers are sized for.
-    struct DeviceSettings
-    {
-        double sampleRate = 48000.0;
-        int blockSize = 512;
-        bool operator== (const DeviceSettings&) const = default;
-    };
-
-    DeviceSettings currentSettings() const noexcept;
-    std::unique_ptr<dsp::ImpulseResponse> buildImpulseResponse (const juce::String& path, DeviceSettings settings,
+    // A response for the settings' rate, its buffers sized for their block size.
+    std::unique_ptr<dsp::ImpulseResponse> buildImpulseResponse (const juce::String& path, DeviceSettings::Values settings,
                                                                 juce::String& whyNot) const;
 
     std::unique_ptr<nam::DSP> activeModel, pendingModel;
@@ -76,6 +68,5 @@ private:
     std::atomic<bool> modelReady { false }, irReady { false };
 
     // Written by prepare, read by the loaders on the message thread.
-    std::atomic<double> sampleRate { 48000.0 };
-    std::atomic<int> blockSize { 512 };
+    DeviceSettings deviceSettings;
 };

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 namespace
 {
@@ -42,12 +41,7 @@ protected:
 
     static std::vector<float> noise (size_t length)
     {
-        std::mt19937 random (3);
-        std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
-        std::vector<float> samples (length);
-        for (auto& sample : samples)
-            sample = uniform (random);
-        return samples;
+        return TestSupport::noise (length, 0.5f, 3);
     }
 
     // The stage over a signal in blocks.
