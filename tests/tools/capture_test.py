@@ -126,6 +126,17 @@ def main():
                 failures.append(f"{reason}: exit {result.returncode}, {result.stderr.strip()!r}")
             if (folder / "bad.wav").exists():
                 failures.append(f"{reason}: an image was written")
+        # OUT naming a recording is a usage error and leaves it as it was; a
+        # folder as OUT is refused.
+        before = (folder / "pickup.wav").read_bytes()
+        result = run([capture, folder / "pickup.wav", folder / "mic.wav", folder / "pickup.wav"], folder)
+        if result.returncode != 2 or (folder / "pickup.wav").read_bytes() != before:
+            failures.append(f"OUT = PICKUP: exit {result.returncode}, the recording kept: "
+                            f"{(folder / 'pickup.wav').read_bytes() == before}")
+        (folder / "folder").mkdir()
+        result = run([capture, folder / "pickup.wav", folder / "mic.wav", folder / "folder"], folder)
+        if result.returncode != 1 or "it is a folder" not in result.stderr or not (folder / "folder").is_dir():
+            failures.append(f"OUT a folder: exit {result.returncode}, {result.stderr.strip()!r}")
     for failure in failures:
         print("FAILED: " + failure)
     return 1 if failures else 0

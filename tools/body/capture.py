@@ -25,8 +25,10 @@ the microphone recording:
    recordings is printed as their mean coherence per octave band.
 
 Unusable input is refused with exit status 1 and the reason: different
-rates, lengths more than 10 ms apart, shorter than 3 s, silent, or clipped.
-Bad arguments: exit status 2.
+rates, lengths more than 10 ms apart, shorter than 3 s, silent, or clipped,
+and an OUT that is a folder or a pipe or lies in a missing folder. Bad
+arguments, OUT naming one of the recordings among them: exit status 2. An
+existing OUT is replaced only by a complete image.
 """
 import argparse
 import os
@@ -60,12 +62,18 @@ class Unusable(Exception):
     """Input the capture cannot use; the message says why."""
 
 
+class Usage(Exception):
+    """Arguments that cannot work together; the message says why."""
+
+
 def render_tool():
     """tambrel-render of this tree's build, or the one TAMBREL_RENDER names."""
     return Path(os.environ.get("TAMBREL_RENDER", str(renders.RENDER_TOOL)))
 
 
 def read_mono(path):
+    if not Path(path).is_file():      # a pipe or a device would block or never end
+        raise Unusable(f"cannot read {path}: it is not a regular file")
     try:
         with warnings.catch_warnings():     # chunks beside the audio are fine
             warnings.simplefilter("ignore", wavfile.WavFileWarning)
@@ -169,7 +177,42 @@ def coherence_report(freqs, coherence):
     return "\n".join(lines)
 
 
+def check_output(arguments):
+    """OUT must be a new or regular file that is neither recording; checked
+    before any work, so that nothing the user owns is ever overwritten by
+    mistake."""
+    output = Path(arguments.output)
+    if not arguments.output:
+        raise Usage("OUT.wav must not be empty")
+    for recording in (arguments.pickup, arguments.mic):
+        if output.exists() and Path(recording).exists() and output.resolve() == Path(recording).resolve():
+            raise Usage(f"OUT.wav must not be one of the recordings: {recording}")
+    if output.is_dir():
+        raise Unusable(f"cannot write {output}: it is a folder")
+    if output.exists() and not (output.is_file() or output.is_char_device()):
+        raise Unusable(f"cannot write {output}: it is not a regular file")
+    if not output.parent.resolve().is_dir():
+        raise Unusable(f"cannot write {output}: its folder does not exist")
+
+
+def write_image(output, image):
+    """Through a temporary file beside OUT that then takes its place, so an
+    existing OUT is only replaced by a complete image (a device such as
+    /dev/null is written straight into)."""
+    if output.is_char_device():
+        renders.write_float_wav(output, image.astype(np.float32), image_design.SAMPLE_RATE)
+        return
+    temporary = output.with_name(f".{output.name}.capture-temp")
+    try:
+        renders.write_float_wav(temporary, image.astype(np.float32), image_design.SAMPLE_RATE)
+        os.replace(temporary, output)
+    except OSError as error:
+        temporary.unlink(missing_ok=True)
+        raise Unusable(f"cannot write {output}: {error.strerror or error}") from error
+
+
 def capture(arguments):
+    check_output(arguments)
     pickup_rate, pickup, pickup_clipped = read_mono(arguments.pickup)
     mic_rate, mic, mic_clipped = read_mono(arguments.mic)
     if pickup_rate != mic_rate:
@@ -192,7 +235,7 @@ def capture(arguments):
     design[above] = np.interp(0.45 * rate, image_design.DESIGN_GRID, design)
     image = image_design.body_image(design, freqs, source_power)
 
-    renders.write_float_wav(Path(arguments.output), image.astype(np.float32), image_design.SAMPLE_RATE)
+    write_image(Path(arguments.output), image)
     print(f"the microphone hears the guitar {lag / rate * 1000:.1f} ms after the pickup")
     print(coherence_report(freqs, coherence))
     print(f"wrote {arguments.output}: {len(image)} taps at {image_design.SAMPLE_RATE} Hz")
@@ -214,6 +257,9 @@ def main():
         return 1
     try:
         capture(arguments)
+    except Usage as error:
+        print(f"tambrel-capture: {error}", file=sys.stderr)
+        return 2
     except Unusable as error:
         print(f"tambrel-capture: {error}", file=sys.stderr)
         return 1

@@ -1,7 +1,6 @@
 #include "model/dsp/UniformPartitionStage.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace dsp
 {

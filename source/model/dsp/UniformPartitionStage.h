@@ -34,8 +34,6 @@ public:
     void process (const float* input, float* output, int numSamples) noexcept;
 
 private:
-    using Spectrum = std::vector<float>;
-
     float* spectrumRe (std::vector<float>& store, size_t index) noexcept { return store.data() + index * 2 * bins; }
     float* spectrumIm (std::vector<float>& store, size_t index) noexcept { return store.data() + (index * 2 + 1) * bins; }
 
