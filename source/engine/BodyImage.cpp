@@ -44,7 +44,12 @@ std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file,
     const auto rate = settings.sampleRate;
     if (! ModelStage::isExistingFile (file))
     {
-        whyNot = file.isEmpty() ? "there is no built-in image" : "the file does not exist: " + file;
+        if (file.isEmpty())
+            whyNot = "there is no built-in image";
+        else if (juce::File::isAbsolutePath (file) && juce::File (file).exists())
+            whyNot = "not a regular file (a folder, a pipe or a device): " + file;
+        else
+            whyNot = "the file does not exist: " + file;
         return nullptr;
     }
 

@@ -124,6 +124,7 @@ TEST_F (BodyImageFiles, ABadFileChangesNothing)
     struct Case { const char* name; juce::String path; const char* reason; };
     const Case cases[] = {
         { "missing", scratch.file ("missing.wav").getFullPathName(), "does not exist" },
+        { "folder", scratch.path().getFullPathName(), "not a regular file" },
         { "stereo", writeBytes ("stereo.wav", ModelTestFiles::WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes()), "NotMono" },
         { "empty", writeBytes ("empty.wav", ModelTestFiles::WavBytes().format (1, 1, 48000, 16).data ("").bytes()), "no samples" },
         { "NaN", imageFile ("nan.wav", { 1.0f, std::numeric_limits<float>::quiet_NaN() }), "not finite" },
