@@ -63,6 +63,37 @@ TEST (RenderOptions, DefaultsAreMonoInStereoOut512)
     EXPECT_TRUE (options.settings.empty());
 }
 
+TEST (RenderOptions, ParsesParameterChangesInOrder)
+{
+    const auto options = RenderOptions::parse (split (
+        "--at 12.5 bodyMix=0 --set bypass=1 --at \" 0 \" \" inputGain = -3 \" --at -0 capo=2 --at 1e1 reverbOn=true in.wav out.wav"));
+
+    struct Expected
+    {
+        const char* seconds;
+        const char* id;
+        const char* value;
+        const char* asTyped;
+    };
+    const Expected expected[] = {
+        { "12.5", "bodyMix", "0", "--at 12.5 bodyMix=0" },
+        { "0", "inputGain", "-3", "--at  0   inputGain = -3 " },
+        { "-0", "capo", "2", "--at -0 capo=2" },
+        { "1e1", "reverbOn", "true", "--at 1e1 reverbOn=true" },
+    };
+    ASSERT_EQ (options.changes.size(), std::size (expected));
+    for (size_t i = 0; i < options.changes.size(); ++i)
+    {
+        EXPECT_EQ (options.changes[i].seconds, expected[i].seconds);
+        EXPECT_EQ (options.changes[i].setting.id, expected[i].id);
+        EXPECT_EQ (options.changes[i].setting.value, expected[i].value);
+        EXPECT_EQ (options.changes[i].asTyped, expected[i].asTyped);
+    }
+    ASSERT_EQ (options.settings.size(), 1u);
+    EXPECT_EQ (options.inputFile, "in.wav");
+    EXPECT_EQ (options.outputFile, "out.wav");
+}
+
 TEST (RenderOptions, RefusesBadArguments)
 {
     struct Case
@@ -79,6 +110,19 @@ TEST (RenderOptions, RefusesBadArguments)
         { "--in-channels 3 in.wav out.wav", "--in-channels" },
         { "--out-channels 0 in.wav out.wav", "--out-channels" },
         { "--set bypass in.wav out.wav", "ID=VALUE" },
+        { "in.wav out.wav --at", "--at needs SECONDS and ID=VALUE" },
+        { "in.wav out.wav --at 2", "--at needs SECONDS and ID=VALUE" },
+        { "--at 2 bodyMix in.wav out.wav", "--at needs ID=VALUE, got \"bodyMix\"" },
+        { "--at -1 bodyMix=0 in.wav out.wav", "--at -1 bodyMix=0: the time must not be negative" },
+        { "--at -1e-9 bodyMix=0 in.wav out.wav", "must not be negative" },
+        { "--at soon bodyMix=0 in.wav out.wav", "--at soon bodyMix=0: \"soon\" is not a time in seconds" },
+        { "--at \"\" bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at 0x10 bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at inf bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at nan bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at 1e bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at 1,5 bodyMix=0 in.wav out.wav", "is not a time in seconds" },
+        { "--at bodyMix=0 in.wav out.wav", "is not a time in seconds" },
         { "in.wav out.wav --set", "needs a value" },
         { "--frobnicate in.wav out.wav", "unknown option" },
         { "in.wav out.wav --model", "needs a value" },

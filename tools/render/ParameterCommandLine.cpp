@@ -1,9 +1,10 @@
 #include "ParameterCommandLine.h"
 
+#include "DecimalNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 
 namespace
 {
@@ -52,13 +53,9 @@ std::optional<float> parseValue (const juce::RangedAudioParameter& parameter, co
     if (isBool && text.equalsIgnoreCase ("false"))
         return 0.0f;
 
-    // Decimal notation only ("-3", "0.25", "1e-2"): no hexadecimal, no
-    // "inf" or "nan", which the C library would take as well.
-    static const std::regex decimal { R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)" };
-    const auto utf8 = text.toStdString();
-    if (! std::regex_match (utf8, decimal))
+    if (! DecimalNumber::parse (text))
         return std::nullopt;
-    const auto value = std::strtod (utf8.c_str(), nullptr);
+    const auto value = std::strtod (text.toRawUTF8(), nullptr);
     if (! std::isfinite (value))
         return std::nullopt;
 
@@ -94,7 +91,7 @@ juce::String listParameters (juce::AudioProcessor& processor)
     return listing;
 }
 
-juce::String apply (juce::AudioProcessor& processor, const ParameterSetting& setting)
+CheckedSetting check (juce::AudioProcessor& processor, const ParameterSetting& setting)
 {
     juce::RangedAudioParameter* parameter = nullptr;
     for (auto* candidate : rangedParameters (processor))
@@ -116,14 +113,27 @@ juce::String apply (juce::AudioProcessor& processor, const ParameterSetting& set
     if (typeOf (*parameter) == "int" && value != std::floor (value))
         usageError (setting.id + " takes whole numbers, got " + setting.value);
 
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    CheckedSetting checked { parameter, parameter->convertTo0to1 (value), {} };
 
     // A value between the parameter's steps is rounded to the nearest one,
-    // as a host's would be; the user hears about it.
-    const auto stored = parameter->convertFrom0to1 (parameter->getValue());
+    // as a host's would be; the user hears about it. The value the parameter
+    // will report is the round trip that setting it and reading it back make.
+    const auto stored = parameter->convertFrom0to1 (parameter->convertTo0to1 (parameter->convertFrom0to1 (checked.normalisedValue)));
     if (std::abs (stored - value) > 1.0e-4f * juce::jmax (1.0f, std::abs (value)))
-        return setting.id + "=" + setting.value + " is rounded to " + number (stored) + " (steps of "
-               + number (range.interval) + ")";
-    return {};
+        checked.roundingNote = setting.id + "=" + setting.value + " is rounded to " + number (stored) + " (steps of "
+                               + number (range.interval) + ")";
+    return checked;
+}
+
+void apply (const CheckedSetting& setting)
+{
+    setting.parameter->setValueNotifyingHost (setting.normalisedValue);
+}
+
+juce::String apply (juce::AudioProcessor& processor, const ParameterSetting& setting)
+{
+    const auto checked = check (processor, setting);
+    apply (checked);
+    return checked.roundingNote;
 }
 } // namespace ParameterCommandLine

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "DecimalNumber.h"
+
 #include "ui/FactoryPresets.h"
 
 namespace
@@ -21,6 +23,26 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
                     + ", got " + trimmed);
 
     return static_cast<int> (value);
+}
+
+ParameterSetting parseSetting (const juce::String& option, const juce::String& text)
+{
+    if (! text.contains ("="))
+        usageError (option + " needs ID=VALUE, got \"" + text + "\"");
+    return { text.upToFirstOccurrenceOf ("=", false, false).trim(), text.fromFirstOccurrenceOf ("=", false, false).trim() };
+}
+
+ParameterChange parseChange (const juce::String& secondsText, const juce::String& settingText)
+{
+    const auto asTyped = "--at " + secondsText + " " + settingText;
+    const auto seconds = secondsText.trim();
+    const auto time = DecimalNumber::parse (seconds);
+    if (! time)
+        usageError (asTyped + ": \"" + secondsText + "\" is not a time in seconds (a decimal number such as 12.5)");
+    if (time->isNegative())
+        usageError (asTyped + ": the time must not be negative");
+
+    return { seconds, parseSetting ("--at", settingText), asTyped };
 }
 
 } // namespace
@@ -53,12 +75,13 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
         else if (argument == "--list-params")
             options.listParameters = true;
         else if (argument == "--set")
+            options.settings.push_back (parseSetting (argument, nextValue()));
+        else if (argument == "--at")
         {
-            const auto setting = nextValue();
-            if (! setting.contains ("="))
-                usageError ("--set needs ID=VALUE, got \"" + setting + "\"");
-            options.settings.push_back ({ setting.upToFirstOccurrenceOf ("=", false, false).trim(),
-                                          setting.fromFirstOccurrenceOf ("=", false, false).trim() });
+            if (i + 2 >= arguments.size())
+                usageError ("--at needs SECONDS and ID=VALUE, e.g. --at 12.5 bodyMix=0");
+            const auto seconds = arguments[++i];
+            options.changes.push_back (parseChange (seconds, arguments[++i]));
         }
         else if (argument == "--tuner")
             options.tuner = true;

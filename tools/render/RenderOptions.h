@@ -30,6 +30,15 @@ struct ParameterSetting
     juce::String value;
 };
 
+// One --at SECONDS ID=VALUE argument: a time checked to be a decimal number
+// of seconds, not negative, and the setting to make then.
+struct ParameterChange
+{
+    juce::String seconds;
+    ParameterSetting setting;
+    juce::String asTyped; // "--at 12 bodyMix=0", to name it in messages
+};
+
 // The command line of tambrel-render.
 struct RenderOptions
 {
@@ -37,6 +46,7 @@ struct RenderOptions
     bool listParameters = false;
     bool tuner = false;
     std::vector<ParameterSetting> settings;
+    std::vector<ParameterChange> changes; // in command-line order
     int blockSize = 512;
     int inputChannels = 1;
     int outputChannels = 2;

@@ -2,6 +2,7 @@
 
 #include "OfflineRenderer.h"
 #include "OutputFile.h"
+#include "ParameterAutomation.h"
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
 #include "TerminalText.h"
@@ -36,6 +37,14 @@ options:
                       or --set bypass=true (repeatable; see --list-params);
                       decimal numbers only, whole ones for capo; a value
                       between a parameter's steps is rounded, with a note
+  --at SECONDS ID=VALUE
+                      set a parameter as --set does, from that time of INPUT
+                      on, e.g. --at 12.5 bodyMix=0 (repeatable): the value
+                      takes effect at the start of the block that holds the
+                      time, as a host's automation would; --at 0 is the first
+                      block, after --state, --preset and --set. Changes at the
+                      same time apply in the order given; a time that is
+                      negative or at or past the end of INPUT is refused
   --model FILE        load a neural model file (.nam) into the chain
   --ir FILE           load an impulse response (mono WAV) to follow the model;
                       it is only heard together with a model
@@ -209,6 +218,22 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
         printNote ("the impulse response is only applied after a model (--model)");
 }
 
+// The --at changes take effect before the block that holds their time, after
+// the recorder (when recording) has made room for that block.
+void automateParameters (ParameterAutomation& automation, OfflineRenderer& renderer, int blockSize)
+{
+    if (automation.isEmpty())
+        return;
+
+    renderer.beforeEachBlock = [earlierHook = std::move (renderer.beforeEachBlock), &automation,
+                                blockSize] (juce::int64 samplesDone)
+    {
+        if (earlierHook)
+            earlierHook (samplesDone);
+        automation.applyBefore (samplesDone + blockSize);
+    };
+}
+
 void applySettings (CorvaneProcessor& processor, const RenderOptions& options)
 {
     if (options.preset.isNotEmpty())
@@ -257,6 +282,11 @@ int run (const juce::StringArray& arguments)
     loadModelFiles (processor, options);
     applySettings (processor, options);
 
+    // Checked against the input's length before anything is written.
+    ParameterAutomation automation (processor, options.changes, input.getSampleRate(), input.getLengthInFrames());
+    for (const auto& note : automation.getNotes())
+        printNote (note);
+
     // Every written file is checked, and its temporary file created, before
     // anything is written.
     std::vector<NamedFile> written { { outputFile, "OUTPUT" } };
@@ -278,6 +308,7 @@ int run (const juce::StringArray& arguments)
         printTunerReadings (processor, renderer);
     if (options.recordFolder.isNotEmpty())
         recordInto (resolve (options.recordFolder), processor, renderer);
+    automateParameters (automation, renderer, options.blockSize);
 
     renderer.render (input, output, options.blockSize, options.inputChannels, options.outputChannels);
     if (stateOutput)
