@@ -7,6 +7,7 @@
 #include "engine/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "model/dsp/ImpulseResponse.h"
+#include "model/dsp/PartitionedConvolver.h"
 #include "model/nam/Linear.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -55,15 +56,34 @@ dsp::ImpulseResponse responseAt (double rate)
     return dsp::ImpulseResponse (responseFile().getFullPathName().toStdString(), rate);
 }
 
-// The impulse-response stage, prepared (its frequency-domain convolution)
-// or not (the direct form); arguments: rate, block size.
-void runImpulseResponse (benchmark::State& state, bool prepared)
+// The response's taps through the partitioned convolution the chain plays
+// them with; arguments: rate, block size.
+void impulseResponseStage (benchmark::State& state)
+{
+    const auto rate = static_cast<double> (state.range (0));
+    const auto blockSize = static_cast<int> (state.range (1));
+    const auto response = responseAt (rate);
+    const std::vector<float> natural (response.getTaps().rbegin(), response.getTaps().rend());
+    dsp::PartitionedConvolver convolver;
+    convolver.setResponse (natural.data(), natural.size());
+    const auto noise = guitarNoise (blockSize);
+    const std::vector<float> input (noise.begin(), noise.end());
+    std::vector<float> output (input.size());
+
+    for (auto _ : state)
+    {
+        convolver.process (input.data(), output.data(), blockSize);
+        benchmark::DoNotOptimize (output[0]);
+    }
+    reportRealTimeFactor (state, blockSize, rate);
+}
+
+// The direct form, the reference; arguments: rate, block size.
+void impulseResponseDirectForm (benchmark::State& state)
 {
     const auto rate = static_cast<double> (state.range (0));
     const auto blockSize = static_cast<int> (state.range (1));
     auto response = responseAt (rate);
-    if (prepared)
-        response.prepare (1, blockSize);
     const auto input = guitarNoise (blockSize);
     const double* inputs[] { input.data() };
 
@@ -71,9 +91,6 @@ void runImpulseResponse (benchmark::State& state, bool prepared)
         benchmark::DoNotOptimize (response.process (inputs, 1, blockSize)[0][0]);
     reportRealTimeFactor (state, blockSize, rate);
 }
-
-void impulseResponseStage (benchmark::State& state) { runImpulseResponse (state, true); }
-void impulseResponseDirectForm (benchmark::State& state) { runImpulseResponse (state, false); }
 
 // The framework's convolution with the same taps, neither trimmed nor
 // normalised.

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // Counts what the current thread does that an audio callback must not:
-// heap allocations and mutex locks, while a ScopedRealtimeWatch is alive.
+// heap allocations and releases and mutex locks, while a ScopedRealtimeWatch
+// is alive.
 // The test program replaces operator new and, in builds without
 // sanitizers (which intercept them themselves), malloc, calloc, realloc
 // and the locking of pthread mutexes (what std::mutex and the framework's
@@ -17,6 +18,7 @@ public:
 
     std::size_t allocations() const noexcept;
     std::size_t locks() const noexcept;
+    std::size_t releases() const noexcept;
 
     // False in sanitizer builds: locks are not seen there.
     static bool countsLocks() noexcept;

@@ -1,173 +1,137 @@
 #include "engine/BodyImage.h"
 #include "engine/GuitarLoudness.h"
-#include "engine/ModelStage.h"
-#include "model/dsp/ImpulseResponse.h"
+#include "model/dsp/ImageResampler.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
-namespace
+BodyImage::BodyImage()
+    : slot (&BodyImage::design)
 {
-// Up to maxFrames samples at a time, so that a longer block needs no more scratch.
-template <typename Piece>
-void inPieces (int numSamples, int maxFrames, Piece&& piece)
-{
-    for (int start = 0; start < numSamples; start += maxFrames)
-        piece (start, std::min (maxFrames, numSamples - start));
-}
-} // namespace
-
-void BodyImage::setBuiltInPath (const juce::String& path)
-{
-    const std::scoped_lock guard (pathLock);
-    builtInPath = path;
 }
 
-juce::String BodyImage::getImagePath() const
+void BodyImage::setBuiltInFiles (const juce::String& steelFile, const juce::String& nylonFile)
 {
-    const std::scoped_lock guard (pathLock);
-    return imagePath;
-}
-
-juce::String BodyImage::fileFor (const juce::String& path) const
-{
-    if (path.isNotEmpty())
-        return path;
-    const std::scoped_lock guard (pathLock);
-    return builtInPath;
-}
-
-std::unique_ptr<BodyImage::Prepared> BodyImage::build (const juce::String& file, DeviceSettings::Values settings,
-                                                       juce::String& whyNot) const
-{
-    const auto rate = settings.sampleRate;
-    if (! ModelStage::isExistingFile (file))
-    {
-        if (file.isEmpty())
-            whyNot = "there is no built-in image";
-        else if (juce::File::isAbsolutePath (file) && juce::File (file).exists())
-            whyNot = "not a regular file (a folder, a pipe or a device): " + file;
-        else
-            whyNot = "the file does not exist: " + file;
-        return nullptr;
-    }
-
-    try
-    {
-        // Read and resampled as an impulse response is; its fixed gain does
-        // not matter, the loudness is set below.
-        const dsp::ImpulseResponse reader (file.toStdString(), rate);
-        if (reader.getWavState() != dsp::WavLoadResult::Success)
-        {
-            whyNot = dsp::nameOf (reader.getWavState());
-            return nullptr;
-        }
-
-        const auto& reversed = reader.getTaps();
-        const auto longest = static_cast<size_t> (std::ceil (longestImageSeconds * rate));
-        std::vector<float> response (reversed.rbegin(), reversed.rend());
-        response.resize (std::min (response.size(), longest));
-        if (response.empty())
-        {
-            whyNot = "the file holds no samples";
-            return nullptr;
-        }
-        if (! std::all_of (response.begin(), response.end(), [] (float x) { return std::isfinite (x); }))
-        {
-            whyNot = "the image holds samples that are not finite numbers (NaN or infinity)";
-            return nullptr;
-        }
-
-        const auto power = GuitarLoudness::powerGain (response, rate);
-        if (! (power > 1.0e-12) || ! std::isfinite (power))
-        {
-            whyNot = "the image is silent across the guitar's range";
-            return nullptr;
-        }
-
-        auto prepared = std::make_unique<Prepared>();
-        prepared->loudnessGain = static_cast<float> (1.0 / std::sqrt (power));
-        prepared->convolver.setResponse (response.data(), response.size(), settings.blockSize);
-        return prepared;
-    }
-    catch (const std::exception& error)
-    {
-        whyNot = error.what();
-        return nullptr;
-    }
+    const std::scoped_lock guard (builtInLock);
+    steelPath = steelFile;
+    nylonPath = nylonFile;
 }
 
 bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 {
-    const auto file = fileFor (path);
-    return deviceSettings.buildAndPublish (
-        pendingLock,
-        [&] (DeviceSettings::Values settings) { return build (file, settings, whyNot); },
-        [&] (std::unique_ptr<Prepared> image)
-        {
-            auto replaced = std::exchange (pending, std::move (image));
-            pendingReady = true;
-            const std::scoped_lock guard (pathLock);
-            imagePath = path;
-            return replaced;
-        },
-        whyNot);
+    juce::String file = path;
+    if (path.isEmpty() || path == nylonImage)
+    {
+        const std::scoped_lock guard (builtInLock);
+        file = path.isEmpty() ? steelPath : nylonPath;
+    }
+    if (file.isEmpty())
+    {
+        whyNot = "there is no built-in image";
+        return false;
+    }
+    return slot.load (path, file, whyNot);
 }
 
-void BodyImage::prepare (double newSampleRate, int newBlockSize)
+bool BodyImage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                        juce::String& whyNot)
 {
-    deviceSettings.store (newSampleRate, newBlockSize);
-
-    const auto frames = static_cast<size_t> (std::max (newBlockSize, 1));
-    wet.assign (frames, 0.0f);
-
-    juce::String path;
+    if (! std::all_of (file.samples.begin(), file.samples.end(), [] (float x) { return std::isfinite (x); }))
     {
-        const juce::SpinLock::ScopedLockType lock (pendingLock);
-        if (pendingReady && pending != nullptr)
-        {
-            active = std::move (pending);
-            pendingReady = false;
-        }
-        const std::scoped_lock guard (pathLock);
-        path = imagePath;
+        whyNot = "the image holds samples that are not finite numbers (NaN or infinity)";
+        return false;
     }
 
-    juce::String ignored;
-    if (auto rebuilt = build (fileFor (path), deviceSettings.load(), ignored))
-        active = std::move (rebuilt);
-    else if (active != nullptr)
-        active->convolver.reset();
+    const auto longest = static_cast<size_t> (std::ceil (longestImageSeconds * sampleRate));
+    auto taps = dsp::imageForRate (file.samples, file.sampleRate, sampleRate, longest);
+    if (taps.empty())
+    {
+        whyNot = "the file holds no samples";
+        return false;
+    }
+
+    const auto power = GuitarLoudness::powerGain (taps, sampleRate);
+    if (! (power > 1.0e-12) || ! std::isfinite (power))
+    {
+        whyNot = "the image is silent across the guitar's range";
+        return false;
+    }
+    const auto gain = 1.0 / std::sqrt (power);
+
+    // Dry and a minimum-phase image add coherently, so a mix in between is
+    // not simply as loud as its ends: measure each and correct it.
+    designed.mixLevels.clear();
+    std::vector<float> mixed (taps.size());
+    for (int step = 0; step <= mixLevelSteps; ++step)
+    {
+        const auto m = static_cast<double> (step) / mixLevelSteps;
+        for (size_t i = 0; i < taps.size(); ++i)
+            mixed[i] = static_cast<float> (m * gain * static_cast<double> (taps[i]));
+        mixed[0] += static_cast<float> (1.0 - m);
+        const auto mixedPower = GuitarLoudness::powerGain (mixed, sampleRate);
+        designed.mixLevels.push_back (mixedPower > 1.0e-12 ? static_cast<float> (1.0 / std::sqrt (mixedPower)) : 1.0f);
+    }
+    designed.mixLevels.front() = 1.0f;
+
+    designed.gain = static_cast<float> (gain);
+    designed.taps = std::move (taps);
+    return true;
 }
 
-void BodyImage::adoptPending() noexcept
+void BodyImage::prepare (double sampleRate, int blockSize)
 {
-    if (! pendingReady.load())
-        return;
+    slot.prepare (sampleRate, blockSize);
+    wet.assign (static_cast<size_t> (std::max (blockSize, 1)), 0.0f);
+    mix.reset (sampleRate, mixRampSeconds);
+    mixFollowsAtOnce = true;
+}
 
-    // The replaced image is freed here, as the model stage frees its own.
-    std::unique_ptr<Prepared> replaced;
-    const juce::SpinLock::ScopedTryLockType lock (pendingLock);
-    if (! lock.isLocked())
-        return;
-    replaced = std::exchange (active, std::move (pending));
-    pendingReady = false;
+float BodyImage::levelCorrection (const std::vector<float>& levels, float m) noexcept
+{
+    if (levels.size() < 2)
+        return 1.0f;
+    const auto position = std::clamp (m, 0.0f, 1.0f) * static_cast<float> (levels.size() - 1);
+    const auto below = std::min (static_cast<size_t> (position), levels.size() - 2);
+    const auto fraction = position - static_cast<float> (below);
+    return levels[below] + fraction * (levels[below + 1] - levels[below]);
 }
 
 void BodyImage::process (float* channel0, int numSamples, float mixPercent) noexcept
 {
-    if (! (mixPercent > 0.0f) || active == nullptr || wet.empty())
-        return;
-
-    const auto mix = std::min (mixPercent, 100.0f) / 100.0f;
-    const auto wetGain = mix * active->loudnessGain;
-    const auto dryGain = 1.0f - mix;
-    inPieces (numSamples, static_cast<int> (wet.size()), [&] (int start, int count)
+    const auto target = std::isfinite (mixPercent) ? std::clamp (mixPercent, 0.0f, 100.0f) / 100.0f : 0.0f;
+    if (mixFollowsAtOnce)
     {
+        // The first block after a prepare starts where the parameter stands.
+        mix.setCurrentAndTargetValue (target);
+        mixFollowsAtOnce = false;
+    }
+    mix.setTargetValue (target);
+
+    const auto* image = slot.current();
+    if (wet.empty() || image == nullptr || (! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f)))
+    {
+        skip (numSamples);
+        return;
+    }
+
+    const auto& levels = image->mixLevels;
+    const auto piece = static_cast<int> (wet.size());
+    for (int start = 0; start < numSamples; start += piece)
+    {
+        const auto count = std::min (piece, numSamples - start);
         auto* samples = channel0 + start;
-        active->convolver.process (samples, wet.data(), count);
+        slot.process (samples, wet.data(), count);
         for (int i = 0; i < count; ++i)
-            samples[i] = dryGain * samples[i] + wetGain * wet[static_cast<size_t> (i)];
-    });
+        {
+            const auto m = mix.getNextValue();
+            const auto dry = samples[i];
+            samples[i] = levelCorrection (levels, m) * (dry + m * (wet[static_cast<size_t> (i)] - dry));
+        }
+    }
+}
+
+void BodyImage::skip (int numSamples) noexcept
+{
+    slot.skip (numSamples);
+    mix.skip (numSamples);
 }

@@ -1,75 +1,78 @@
 #pragma once
 
-#include "engine/DeviceSettings.h"
-#include "model/dsp/PartitionedConvolver.h"
+#include "engine/ConvolutionSlot.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
-#include <atomic>
-#include <memory>
 #include <mutex>
 #include <vector>
 
 // The body image: the difference between a guitar's pickup and a microphone
 // in front of it, as a filter. The chain's signal is convolved with the
 // image (no latency) and mixed with itself by `bodyMix`; the image is
-// scaled to the loudness of no filter for a guitar through the chain, so
-// the mix changes the colour, not the level.
+// scaled to the loudness of no filter for a guitar through the chain, and
+// each mix in between is corrected to that loudness too, so the mix changes
+// the colour, not the level.
 //
-// Images are built on the message thread (read and resampled from a mono
-// WAV file as the impulse response is) into a pending slot that the audio
-// thread adopts at the start of a block; prepareToPlay rebuilds the current
-// image for the device's rate.
+// The mix moves smoothly; a new image crossfades with the old one; an
+// image that was silent for a while (mix at 0, or the chain off) starts
+// again from silence, never from what it heard before.
 class BodyImage
 {
 public:
+    BodyImage();
+
     // Message thread. On failure nothing changes and whyNot says why. An
-    // empty path names the built-in image, whose file builtInPath gives.
+    // empty path names the built-in steel-string image, nylonImage the
+    // built-in nylon-string one; anything else is a file.
     bool loadImage (const juce::String& path, juce::String& whyNot);
 
-    // The file of the built-in image (the program writes it at start); the
-    // stage plays it while no image of the user's is loaded.
-    void setBuiltInPath (const juce::String& path);
+    // The files of the built-in images (the program writes them at start);
+    // the stage plays the steel-string one while no other image is loaded.
+    void setBuiltInFiles (const juce::String& steelFile, const juce::String& nylonFile);
 
-    // The user's image, or empty for the built-in one.
-    juce::String getImagePath() const;
+    // The image as loadImage was given it: a file of the user's, nylonImage,
+    // or empty for the built-in steel-string image.
+    juce::String getImagePath() const { return slot.getPath(); }
+
+    // Built-in images are named, not located, so that a state naming one
+    // plays it on any machine.
+    static constexpr const char* nylonImage = "built-in:nylon";
 
     // prepareToPlay: adopts what is pending and rebuilds the image for the rate.
     void prepare (double sampleRate, int blockSize);
 
     // Audio thread, first thing in a block.
-    void adoptPending() noexcept;
+    void adoptPending() noexcept { slot.adoptPending(); }
 
-    // Audio thread: channel 0 becomes (1 - m) dry + m wet, m = mixPercent / 100.
-    // At 0 % (or without an image) the samples are left exactly as they are.
+    // Audio thread: channel 0 becomes (1 - m) dry + m wet, m = mixPercent /
+    // 100 reached within mixRampSeconds. At 0 % (once there) or without an
+    // image the samples are left exactly as they are.
     void process (float* channel0, int numSamples, float mixPercent) noexcept;
 
-    bool hasActiveImage() const noexcept { return active != nullptr; }
+    // Audio thread: the chain skipped the stage for this block.
+    void skip (int numSamples) noexcept;
+
+    bool hasActiveImage() const noexcept { return slot.current() != nullptr; }
+
+    // The image at a rate, loudness-matched, with its level correction over
+    // the mix (mixLevelSteps + 1 gains from 0 to 100 %).
+    static bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                        juce::String& whyNot);
 
     // The longest image kept, in seconds at any rate.
     static constexpr double longestImageSeconds = 0.25;
+    static constexpr double mixRampSeconds = 0.02;
+    static constexpr int mixLevelSteps = 10;
 
 private:
-    // An image ready to play at one rate: its convolution and the gain
-    // that gives it unit loudness.
-    struct Prepared
-    {
-        dsp::PartitionedConvolver convolver;
-        float loudnessGain = 1.0f;
-    };
+    static float levelCorrection (const std::vector<float>& levels, float mix) noexcept;
 
-    std::unique_ptr<Prepared> build (const juce::String& file, DeviceSettings::Values settings,
-                                     juce::String& whyNot) const;
-    juce::String fileFor (const juce::String& path) const;
-
-    std::unique_ptr<Prepared> active, pending;
+    ConvolutionSlot slot;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mix;
+    bool mixFollowsAtOnce = true;
     std::vector<float> wet;
 
-    // The audio thread only tries pendingLock; the paths have their own lock.
-    juce::SpinLock pendingLock;
-    std::atomic<bool> pendingReady { false };
-    mutable std::mutex pathLock;
-    juce::String imagePath, builtInPath;
-
-    DeviceSettings deviceSettings;
+    mutable std::mutex builtInLock;
+    juce::String steelPath, nylonPath;
 };

@@ -44,7 +44,8 @@ CorvaneProcessor::CorvaneProcessor()
     const auto folder = BuiltInFiles::programFolder();
     loadModel (BuiltInFiles::writeModel (folder).getFullPathName());
     loadImpulseResponse (BuiltInFiles::writeImpulseResponse (folder).getFullPathName());
-    bodyImage.setBuiltInPath (BuiltInFiles::writeBodyImage (folder).getFullPathName());
+    bodyImage.setBuiltInFiles (BuiltInFiles::writeBodyImage (folder).getFullPathName(),
+                               BuiltInFiles::writeNylonBodyImage (folder).getFullPathName());
     juce::String ignored;
     bodyImage.loadImage ({}, ignored);
 }
@@ -151,6 +152,9 @@ void CorvaneProcessor::runPassThroughPath (juce::AudioBuffer<float>& buffer, int
                                            int numSamples, float inGain, float outGain) noexcept
 {
     // Only the gains: the global output trim belongs to the acoustic chain.
+    // The stages that keep a history hear nothing meanwhile.
+    modelStage.skip (numSamples);
+    bodyImage.skip (numSamples);
     ChannelOps::multiplyChannel (buffer, 0, numSamples, inGain * outGain);
     ChannelOps::copyFirstToOtherOutputs (buffer, numOutputChannels, numSamples);
 }
@@ -280,11 +284,14 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (const auto response = state.getProperty (irPathProperty).toString(); ModelStage::isExistingFile (response))
         loadImpulseResponse (response);
 
-    // An image of the user's when it still exists; a state that names none
-    // (or one from before body images) plays the built-in image.
+    // The image the state names when it can be played (a built-in one, or
+    // a file that still exists); otherwise, and for a state that names none
+    // (or one from before body images), the built-in steel-string image.
+    // An image that is playing already is not loaded again.
     const auto image = state.getProperty (bodyImageProperty).toString();
+    const auto playable = image == BodyImage::nylonImage || ModelStage::isExistingFile (image);
     juce::String ignored;
-    if (! ModelStage::isExistingFile (image) || ! bodyImage.loadImage (image, ignored))
+    if (! playable || ! bodyImage.loadImage (image, ignored))
         bodyImage.loadImage ({}, ignored);
 }
 

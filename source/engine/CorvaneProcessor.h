@@ -63,9 +63,11 @@ public:
     juce::String getIrPath() const { return modelStage.getIrPath(); }
 
     // Message thread. Loads a body image (a mono WAV file); an empty path
-    // goes back to the built-in image. On failure nothing changes.
+    // goes back to the built-in steel-string image, BodyImage::nylonImage
+    // names the built-in nylon-string one. On failure nothing changes.
     bool loadBodyImage (const juce::String& path, juce::String& whyNot);
-    // The user's image, or empty while the built-in one plays.
+    // The user's image, BodyImage::nylonImage, or empty while the built-in
+    // steel-string image plays.
     juce::String getBodyImagePath() const { return bodyImage.getImagePath(); }
 
     static constexpr int peakHistorySize = 256;

@@ -1,10 +1,10 @@
 #include "engine/ModelStage.h"
 #include "engine/ChannelOps.h"
+#include "model/dsp/ImpulseResponse.h"
 #include "model/nam/ModelLoader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 namespace
@@ -15,114 +15,90 @@ void containModelOutput (double* samples, size_t count) noexcept
     for (size_t i = 0; i < count; ++i)
         samples[i] = std::isfinite (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0;
 }
-} // namespace
 
-bool ModelStage::isExistingFile (const juce::String& path)
-{
-    // Only regular files: a device or a pipe named by a state file could
-    // block the loader or feed it endlessly.
-    std::error_code error;
-    return path.isNotEmpty() && juce::File::isAbsolutePath (path)
-           && std::filesystem::is_regular_file (std::filesystem::path (path.toStdString()), error);
-}
-
-bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
+// A model read from its file and reset for the settings, or null (whyNot set).
+std::unique_ptr<nam::DSP> readModel (const juce::String& path, DeviceSettings::Values settings, juce::String& whyNot)
 {
     std::unique_ptr<nam::DSP> model;
     try
     {
         nam::ModelFileData data;
         model = nam::loadModelFile (path.toStdString(), data);
+        if (model == nullptr)
+        {
+            whyNot = "the loader returned no model";
+            return nullptr;
+        }
+
+        // The chain hands the model one channel in and one out.
+        if (model->getNumInputChannels() != 1 || model->getNumOutputChannels() != 1)
+        {
+            whyNot = "the model has " + juce::String (model->getNumInputChannels()) + " input and "
+                     + juce::String (model->getNumOutputChannels()) + " output channels; only 1 and 1 can be played";
+            return nullptr;
+        }
+
+        model->reset (settings.sampleRate, settings.blockSize);
+        return model;
     }
     catch (const std::exception& error)
     {
         whyNot = juce::String (error.what()).trimEnd();
-        return false;
-    }
-
-    if (model == nullptr)
-    {
-        whyNot = "the loader returned no model";
-        return false;
-    }
-
-    // The chain hands the model one channel in and one out.
-    if (model->getNumInputChannels() != 1 || model->getNumOutputChannels() != 1)
-    {
-        whyNot = "the model has " + juce::String (model->getNumInputChannels()) + " input and "
-                 + juce::String (model->getNumOutputChannels()) + " output channels; only 1 and 1 can be played";
-        return false;
-    }
-
-    std::unique_ptr<nam::DSP> replaced;
-    {
-        const juce::SpinLock::ScopedLockType lock (modelLock);
-        replaced = std::exchange (pendingModel, std::move (model));
-        modelReady = true;
-        const std::scoped_lock pathGuard (pathLock);
-        modelPath = path;
-    }
-    return true; // a model that never got played is destroyed here, outside the lock
-}
-
-std::unique_ptr<dsp::ImpulseResponse> ModelStage::buildImpulseResponse (const juce::String& path, DeviceSettings::Values settings,
-                                                                       juce::String& whyNot) const
-{
-    try
-    {
-        auto response = std::make_unique<dsp::ImpulseResponse> (path.toStdString(), settings.sampleRate);
-        if (response->getWavState() != dsp::WavLoadResult::Success)
-        {
-            whyNot = dsp::nameOf (response->getWavState());
-            return nullptr;
-        }
-        if (! response->usable())
-        {
-            whyNot = "the file holds no samples";
-            return nullptr;
-        }
-        const auto& taps = response->getTaps();
-        if (! std::all_of (taps.begin(), taps.end(), [] (float tap) { return std::isfinite (tap); }))
-        {
-            whyNot = "the response holds samples that are not finite numbers (NaN or infinity)";
-            return nullptr;
-        }
-        response->prepare (1, settings.blockSize);
-        return response;
-    }
-    catch (const std::exception& error)
-    {
-        whyNot = error.what();
         return nullptr;
     }
+}
+} // namespace
+
+ModelStage::ModelStage()
+    : impulseResponse (&ModelStage::design)
+{
+}
+
+bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
+{
+    const auto published = deviceSettings.buildAndPublish (
+        model.lock(),
+        [&] (DeviceSettings::Values settings) { return readModel (path, settings, whyNot); },
+        [&] (std::unique_ptr<nam::DSP> loaded) { return model.offer (std::move (loaded)); },
+        whyNot);
+    if (! published)
+        return false;
+
+    const std::scoped_lock guard (pathLock);
+    modelPath = path;
+    return true;
+}
+
+bool ModelStage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                         juce::String& whyNot)
+{
+    const dsp::ImpulseResponse response (file.samples, file.sampleRate, sampleRate);
+    if (! response.usable())
+    {
+        whyNot = "the file holds no samples";
+        return false;
+    }
+
+    const auto& reversed = response.getTaps();
+    if (! std::all_of (reversed.begin(), reversed.end(), [] (float tap) { return std::isfinite (tap); }))
+    {
+        whyNot = "the response holds samples that are not finite numbers (NaN or infinity)";
+        return false;
+    }
+    designed.taps.assign (reversed.rbegin(), reversed.rend());
+    designed.gain = 1.0f;
+    return true;
 }
 
 bool ModelStage::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
 {
-    return deviceSettings.buildAndPublish (
-        modelLock,
-        [&] (DeviceSettings::Values settings) { return buildImpulseResponse (path, settings, whyNot); },
-        [&] (std::unique_ptr<dsp::ImpulseResponse> response)
-        {
-            auto replaced = std::exchange (pendingIr, std::move (response));
-            irReady = true;
-            const std::scoped_lock pathGuard (pathLock);
-            irPath = path;
-            return replaced;
-        },
-        whyNot);
+    return impulseResponse.load (path, path, whyNot);
 }
 
 juce::String ModelStage::getModelPath() const
 {
-    const std::scoped_lock pathGuard (pathLock);
+    const std::scoped_lock guard (pathLock);
     return modelPath;
-}
-
-juce::String ModelStage::getIrPath() const
-{
-    const std::scoped_lock pathGuard (pathLock);
-    return irPath;
 }
 
 void ModelStage::prepare (double newSampleRate, int newBlockSize)
@@ -132,85 +108,52 @@ void ModelStage::prepare (double newSampleRate, int newBlockSize)
     const auto length = static_cast<size_t> (2 * std::max (newBlockSize, 1));
     modelInput.assign (length, 0.0);
     modelOutput.assign (length, 0.0);
+    modelResult.assign (length, 0.0f);
+    interrupted = false;
 
-    // No block runs now, but a loader may: the pending slots are taken under the lock.
-    juce::String responsePath;
-    {
-        const juce::SpinLock::ScopedLockType lock (modelLock);
-        if (modelReady && pendingModel != nullptr)
-        {
-            activeModel = std::move (pendingModel);
-            modelReady = false;
-        }
-        if (irReady && pendingIr != nullptr)
-        {
-            activeIr = std::move (pendingIr);
-            irReady = false;
-        }
-        const std::scoped_lock pathGuard (pathLock);
-        responsePath = irPath;
-    }
-
-    if (activeModel != nullptr)
+    model.settle (0);
+    if (auto* active = model.current())
     {
         try
         {
-            activeModel->reset (newSampleRate, newBlockSize);
+            active->reset (newSampleRate, newBlockSize);
         }
         catch (const std::exception&)
         {
-            activeModel.reset();
+            model.replaceCurrent (nullptr);
         }
     }
 
-    // The response is rebuilt for the device's rate from its file.
-    if (isExistingFile (responsePath))
-    {
-        juce::String ignored;
-        if (auto rebuilt = buildImpulseResponse (responsePath, deviceSettings.load(), ignored))
-            activeIr = std::move (rebuilt);
-    }
+    impulseResponse.prepare (newSampleRate, newBlockSize);
 }
 
 void ModelStage::adoptPending() noexcept
 {
-    // The replaced objects are destroyed, and the new model is reset, here
-    // on the audio thread; a model that fails its reset is dropped.
-    if (modelReady.load())
-    {
-        std::unique_ptr<nam::DSP> replaced;
-        {
-            const juce::SpinLock::ScopedLockType lock (modelLock);
-            replaced = std::exchange (activeModel, std::move (pendingModel));
-            modelReady = false;
-        }
-        if (activeModel != nullptr)
-        {
-            try
-            {
-                const auto settings = deviceSettings.load();
-                activeModel->reset (settings.sampleRate, settings.blockSize);
-            }
-            catch (...)
-            {
-                activeModel.reset();
-            }
-        }
-    }
+    model.adopt();
+    impulseResponse.adoptPending();
+}
 
-    if (irReady.load())
-    {
-        std::unique_ptr<dsp::ImpulseResponse> replaced;
-        const juce::SpinLock::ScopedLockType lock (modelLock);
-        replaced = std::exchange (activeIr, std::move (pendingIr));
-        irReady = false;
-    }
+void ModelStage::skip (int numSamples) noexcept
+{
+    interrupted = true;
+    impulseResponse.skip (numSamples);
 }
 
 void ModelStage::process (float* channel0, int numSamples) noexcept
 {
-    if (activeModel == nullptr && activeIr == nullptr)
+    auto* active = model.current();
+    if (active == nullptr)
+    {
+        // The response is only heard after a model.
+        impulseResponse.skip (numSamples);
         return;
+    }
+
+    if (interrupted)
+    {
+        active->clearHistory();
+        interrupted = false;
+    }
 
     const auto frames = static_cast<size_t> (numSamples);
     try
@@ -220,34 +163,27 @@ void ModelStage::process (float* channel0, int numSamples) noexcept
         {
             modelInput.resize (2 * frames, 0.0);
             modelOutput.resize (2 * frames, 0.0);
+            modelResult.resize (2 * frames, 0.0f);
         }
 
         for (size_t i = 0; i < frames; ++i)
             modelInput[i] = static_cast<double> (channel0[i]) * modelInputGain;
 
-        const juce::SpinLock::ScopedTryLockType lock (modelLock);
-        if (! lock.isLocked() || activeModel == nullptr)
-            return;
-
         const double* inputs[] { modelInput.data() };
         double* outputs[] { modelOutput.data() };
-        activeModel->process (inputs, outputs, numSamples);
+        active->process (inputs, outputs, numSamples);
 
         // A model may overflow (large weights, a loud input after the x10):
         // the response's history and every stage after this one get only
         // finite, limited samples, so they recover as soon as it does.
         containModelOutput (modelOutput.data(), frames);
 
-        const double* result = modelOutput.data();
-        if (activeIr != nullptr)
-        {
-            const double* modelResult[] { modelOutput.data() };
-            if (auto** convolved = activeIr->process (modelResult, 1, numSamples); convolved != nullptr && convolved[0] != nullptr)
-                result = convolved[0];
-        }
+        for (size_t i = 0; i < frames; ++i)
+            modelResult[i] = static_cast<float> (modelOutput[i]);
+        impulseResponse.process (modelResult.data(), modelResult.data(), numSamples);
 
         for (size_t i = 0; i < frames; ++i)
-            channel0[i] = static_cast<float> (result[i]) * modelOutputGain;
+            channel0[i] = modelResult[i] * modelOutputGain;
         ChannelOps::containSamples (channel0, numSamples);
     }
     catch (...)

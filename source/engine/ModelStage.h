@@ -1,72 +1,74 @@
 #pragma once
 
+#include "engine/ConvolutionSlot.h"
 #include "engine/DeviceSettings.h"
-#include "model/dsp/ImpulseResponse.h"
+#include "engine/HandOff.h"
 #include "model/nam/DSP.h"
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 // The neural model and the impulse response after it. Loaders on the
-// message thread build new objects into the pending slots; the audio thread
-// adopts them at the start of a block. modelLock guards the pending slots,
-// so a load never races with an adoption.
+// message thread build new objects, ready for the device's rate and block
+// size, and hand them to the audio thread, which adopts them at the start
+// of a block (the response with a crossfade) and hands the old ones back to
+// be freed on the message thread.
 class ModelStage
 {
 public:
+    ModelStage();
+
     // Message thread. On failure nothing changes and whyNot says why.
     bool loadModel (const juce::String& path, juce::String& whyNot);
     bool loadImpulseResponse (const juce::String& path, juce::String& whyNot);
 
     juce::String getModelPath() const;
-    juce::String getIrPath() const;
+    juce::String getIrPath() const { return impulseResponse.getPath(); }
 
     // prepareToPlay: adopts what is pending, resets the model for the new
-    // rate and block size, and rebuilds the impulse response from its file
-    // at the new rate.
+    // rate and block size, and rebuilds the impulse response at the new rate
+    // from its samples.
     void prepare (double sampleRate, int blockSize);
 
     // Audio thread, first thing in a block.
     void adoptPending() noexcept;
 
     // Audio thread: channel 0 through the model (x10 in, x3 out) and then
-    // the impulse response. Without a model nothing happens, and the block
-    // is skipped when a loader holds the lock.
+    // the impulse response. Without a model nothing happens.
     void process (float* channel0, int numSamples) noexcept;
 
-    bool hasActiveModel() const noexcept { return activeModel != nullptr; }
-    bool hasActiveIr() const noexcept { return activeIr != nullptr; }
-    const nam::DSP* getActiveModel() const noexcept { return activeModel.get(); }
+    // Audio thread: the chain skipped the stage for this block; the model
+    // and the response start again from silence.
+    void skip (int numSamples) noexcept;
+
+    bool hasActiveModel() const noexcept { return model.current() != nullptr; }
+    bool hasActiveIr() const noexcept { return impulseResponse.current() != nullptr; }
 
     // An absolute path naming an existing regular file.
-    static bool isExistingFile (const juce::String& path);
+    static bool isExistingFile (const juce::String& path) { return ResponseFile::isExistingFile (path); }
+
+    // The impulse response at a rate, as dsp::ImpulseResponse makes it.
+    static bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                        juce::String& whyNot);
 
     // Fixed gains around the model, part of the sound: +20 dB into it, x3 out.
     static constexpr double modelInputGain = 10.0;
     static constexpr float modelOutputGain = 3.0f;
 
 private:
-    // A response for the settings' rate, its buffers sized for their block size.
-    std::unique_ptr<dsp::ImpulseResponse> buildImpulseResponse (const juce::String& path, DeviceSettings::Values settings,
-                                                                juce::String& whyNot) const;
+    HandOff<nam::DSP> model;
+    ConvolutionSlot impulseResponse;
 
-    std::unique_ptr<nam::DSP> activeModel, pendingModel;
-    std::unique_ptr<dsp::ImpulseResponse> activeIr, pendingIr;
-    juce::String modelPath, irPath;
+    mutable std::mutex pathLock;
+    juce::String modelPath;
 
     std::vector<double> modelInput, modelOutput;
+    std::vector<float> modelResult;
+    bool interrupted = false;
 
-    // modelLock is the one lock the audio thread tries; the paths have
-    // their own, so saving the state never makes a block miss the model.
-    // A loader takes pathLock inside modelLock, never the other way round.
-    mutable juce::SpinLock modelLock;
-    mutable std::mutex pathLock;
-    std::atomic<bool> modelReady { false }, irReady { false };
-
-    // Written by prepare, read by the loaders on the message thread.
+    // Written by prepare, read by the model loader on the message thread.
     DeviceSettings deviceSettings;
 };

@@ -1,7 +1,10 @@
 #include "ModelTestFiles.h"
+#include "model/resources/BuiltInFiles.h"
 #include "RealtimeWatch.h"
 #include "TestSupport.h"
 #include "engine/BodyImage.h"
+#include "engine/GuitarLoudness.h"
+#include "model/dsp/WavReader.h"
 #include "engine/ParamIDs.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,29 @@ protected:
         return signal;
     }
 
+    // The built-in image, written as the processor writes it.
+    juce::String builtInImage()
+    {
+        return BuiltInFiles::writeBodyImage (scratch.path()).getFullPathName();
+    }
+
+    static std::vector<float> sine (size_t length, float frequencyHz = 110.0f, float amplitude = 0.5f)
+    {
+        std::vector<float> samples (length);
+        for (size_t n = 0; n < length; ++n)
+            samples[n] = amplitude * std::sin (2.0f * juce::MathConstants<float>::pi * frequencyHz * static_cast<float> (n) / 48000.0f);
+        return samples;
+    }
+
+    // The largest sample-to-sample step in [from, to).
+    static float largestStep (const std::vector<float>& samples, size_t from, size_t to)
+    {
+        float largest = 0.0f;
+        for (auto n = std::max<size_t> (from, 1); n < to; ++n)
+            largest = std::max (largest, std::abs (samples[n] - samples[n - 1]));
+        return largest;
+    }
+
     TestSupport::ScratchFolder scratch;
     juce::String whyNot;
 };
@@ -82,17 +108,18 @@ TEST_F (BodyImageFiles, FullMixOfAUnitImageIsTransparentAndNothingIsLate)
     for (size_t i = 0; i < input.size(); ++i)
         ASSERT_NEAR (output[i], input[i], 1e-6f) << i;
 
+    // Past the new image's crossfade.
     ASSERT_TRUE (stage.loadImage (imageFile ("body.wav", resonance()), whyNot)) << whyNot;
-    std::vector<float> impulse (4000, 0.0f);
-    impulse[700] = 1.0f;
+    std::vector<float> impulse (5000, 0.0f);
+    impulse[2000] = 1.0f;
     const auto response = run (stage, impulse, 100.0f, 64);
-    for (size_t i = 0; i < 700; ++i)
+    for (size_t i = 0; i < 2000; ++i)
         ASSERT_NEAR (response[i], 0.0f, 1e-6f) << i;
     const auto image = resonance();
-    const auto gain = response[700] / image[0];
+    const auto gain = response[2000] / image[0];
     EXPECT_GT (gain, 0.0f);
     for (size_t k = 0; k < image.size(); k += 97)
-        EXPECT_NEAR (response[700 + k], gain * image[k], 1e-5f) << k;
+        EXPECT_NEAR (response[2000 + k], gain * image[k], 1e-5f) << k;
 }
 
 // Loudness-matched: a guitar-like (pink-ish) signal keeps its level at
@@ -148,23 +175,31 @@ TEST_F (BodyImageFiles, ABadFileChangesNothing)
     EXPECT_NE (output, input);
 }
 
-TEST_F (BodyImageFiles, ProcessingNeitherAllocatesNorLocks)
+// Playing neither allocates, frees nor locks, through image swaps (their
+// crossfades and the retiring of the old image), mix changes and blocks
+// of every size.
+TEST_F (BodyImageFiles, ProcessingNeitherAllocatesNorFreesNorLocks)
 {
     BodyImage stage;
     stage.prepare (48000.0, 256);
-    ASSERT_TRUE (stage.loadImage (imageFile ("body.wav", resonance()), whyNot));
-    stage.adoptPending();
+    const juce::String images[] { imageFile ("a.wav", resonance()), imageFile ("b.wav", { 1.0f, 0.5f }), builtInImage() };
     auto block = noise (256);
 
-    const ScopedRealtimeWatch watch;
-    for (int round = 0; round < 50; ++round)
-        for (const auto frames : { 256, 1, 17, 64, 200 })
-        {
-            stage.adoptPending();
-            stage.process (block.data(), frames, 60.0f);
-        }
-    EXPECT_EQ (watch.allocations(), 0u);
-    EXPECT_EQ (watch.locks(), 0u);
+    for (int swap = 0; swap < 12; ++swap)
+    {
+        ASSERT_TRUE (stage.loadImage (images[swap % 3], whyNot)) << whyNot;
+        const ScopedRealtimeWatch watch;
+        for (int round = 0; round < 20; ++round)
+            for (const auto frames : { 256, 1, 17, 64, 200 })
+            {
+                stage.adoptPending();
+                stage.process (block.data(), frames, static_cast<float> ((round * 37 + swap * 11) % 101));
+            }
+        stage.skip (256);
+        ASSERT_EQ (watch.allocations(), 0u) << "swap " << swap;
+        ASSERT_EQ (watch.releases(), 0u) << "swap " << swap;
+        ASSERT_EQ (watch.locks(), 0u) << "swap " << swap;
+    }
 }
 
 namespace
@@ -241,4 +276,193 @@ TEST_F (BodyImageFiles, LoadingAndRestoringWhilePlaying)
     ASSERT_TRUE (juce::File (images[0]).deleteFile());
     restored.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
     EXPECT_TRUE (restored.getBodyImagePath().isEmpty()) << "a missing image falls back to the built-in one";
+}
+
+// What the image heard before a silence never sounds after it: neither
+// when the mix went to 0 % meanwhile nor when the chain skipped the stage
+// (the "Acoustic" footswitch off).
+TEST_F (BodyImageFiles, NothingHeardBeforeASilenceReplaysAfterIt)
+{
+    for (const auto skipped : { false, true })
+    {
+        SCOPED_TRACE (skipped ? "stage skipped" : "mix at 0 %");
+        BodyImage stage;
+        stage.prepare (48000.0, 64);
+        ASSERT_TRUE (stage.loadImage (builtInImage(), whyNot)) << whyNot;
+
+        auto noisy = noise (48000);
+        for (size_t start = 0; start < noisy.size(); start += 64)
+        {
+            stage.adoptPending();
+            stage.process (noisy.data() + start, 64, 100.0f);
+        }
+        std::vector<float> silence (64, 0.0f);
+        for (int block = 0; block < 2 * 750; ++block)
+        {
+            if (skipped)
+                stage.skip (64);
+            else
+                stage.process (silence.data(), 64, 0.0f);
+        }
+
+        float loudest = 0.0f;
+        for (int block = 0; block < 750; ++block)
+        {
+            std::fill (silence.begin(), silence.end(), 0.0f);
+            stage.process (silence.data(), 64, 100.0f);
+            for (const auto sample : silence)
+                loudest = std::max (loudest, std::abs (sample));
+        }
+        EXPECT_EQ (loudest, 0.0f);
+    }
+}
+
+// A steady sine through a change of image or of mix: no step larger than
+// the waveform's own (the new image crossfades in, the mix ramps).
+TEST_F (BodyImageFiles, SwapsAndMixChangesNeverClick)
+{
+    const auto steel = builtInImage();
+    const auto copy = imageFile ("copy.wav", [&]
+    {
+        std::vector<float> samples;
+        double rate = 0.0;
+        dsp::loadWav (steel.toStdString(), samples, rate);
+        return samples;
+    }());
+    const auto other = imageFile ("resonance.wav", resonance());
+
+    struct Case
+    {
+        const char* name;
+        float mixBefore, mixAfter;
+        juce::String imageAfter;
+    };
+    const Case cases[] {
+        { "the same image again, from another file", 100.0f, 100.0f, copy },
+        { "another image", 100.0f, 100.0f, other },
+        { "mix 30 -> 31 %", 30.0f, 31.0f, {} },
+        { "mix 31 -> 100 %", 31.0f, 100.0f, {} },
+        { "mix 100 -> 0 %", 100.0f, 0.0f, {} },
+        { "mix 0 -> 100 %", 0.0f, 100.0f, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BodyImage stage;
+        stage.prepare (48000.0, 64);
+        ASSERT_TRUE (stage.loadImage (steel, whyNot)) << whyNot;
+
+        auto signal = sine (48000);
+        const size_t change = 24000;
+        for (size_t start = 0; start < signal.size(); start += 64)
+        {
+            if (start == change && c.imageAfter.isNotEmpty())
+            {
+                ASSERT_TRUE (stage.loadImage (c.imageAfter, whyNot)) << whyNot;
+            }
+            stage.adoptPending();
+            stage.process (signal.data() + start, 64, start < change ? c.mixBefore : c.mixAfter);
+        }
+
+        const auto steady = std::max (largestStep (signal, change - 4800, change), largestStep (signal, 43200, 48000));
+        EXPECT_LE (largestStep (signal, change, 43200), 1.05f * steady);
+    }
+}
+
+// By the stage's own loudness measure every mix is as loud as the dry
+// signal, within 0.3 dB.
+TEST_F (BodyImageFiles, EveryMixKeepsTheLoudness)
+{
+    const auto image = builtInImage();
+    for (int percent = 0; percent <= 100; percent += 5)
+    {
+        BodyImage stage;
+        ASSERT_TRUE (stage.loadImage (image, whyNot)) << whyNot;
+        stage.prepare (48000.0, 512);
+        std::vector<float> response (16384, 0.0f);
+        response[0] = 1.0f;
+        for (size_t start = 0; start < response.size(); start += 512)
+        {
+            stage.adoptPending();
+            stage.process (response.data() + start, 512, static_cast<float> (percent));
+        }
+        EXPECT_NEAR (10.0 * std::log10 (GuitarLoudness::powerGain (response, 48000.0)), 0.0, 0.3) << percent << " %";
+    }
+}
+
+// The image stays in memory: a new rate rebuilds it when its file is gone,
+// and an image longer than 0.25 s is cut there, at every rate.
+TEST_F (BodyImageFiles, ARateChangeNeedsNoFileAndImagesLastAQuarterSecond)
+{
+    std::vector<float> long0_4s (19200);
+    for (size_t n = 0; n < long0_4s.size(); ++n)
+        long0_4s[n] = (n == 0 ? 1.0f : 0.0f) + 0.2f * std::exp (-0.0002f * static_cast<float> (n)) * std::sin (0.05f * static_cast<float> (n));
+    const auto path = imageFile ("long.wav", long0_4s);
+
+    for (const auto rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BodyImage stage;
+        stage.prepare (48000.0, 256);
+        ASSERT_TRUE (stage.loadImage (path, whyNot)) << whyNot;
+        ASSERT_TRUE (juce::File (path).deleteFile());
+        stage.prepare (rate, 256);
+        ASSERT_TRUE (stage.hasActiveImage());
+        EXPECT_EQ (stage.getImagePath(), path);
+
+        // The impulse response of the wet part lasts 0.25 s at the new rate.
+        const auto length = static_cast<size_t> (0.3 * rate);
+        std::vector<float> response (std::max<size_t> (length, 1), 0.0f);
+        response[0] = 1.0f;
+        for (size_t start = 0; start < length; start += 256)
+        {
+            stage.adoptPending();
+            stage.process (response.data() + start, static_cast<int> (std::min<size_t> (256, length - start)), 100.0f);
+        }
+        const auto quarter = static_cast<size_t> (std::ceil (0.25 * rate));
+        EXPECT_GT (std::abs (response[quarter / 2]), 0.0f);
+        for (auto n = quarter; n < length; ++n)
+            ASSERT_NEAR (response[n], 0.0f, 1.0e-6f) << n;
+        imageFile ("long.wav", long0_4s);
+    }
+}
+
+// A host recalling the state it saved (or a --state render) does not
+// reload the image that is playing: the output goes on as if nothing
+// happened. A state naming the built-in nylon-string image plays it.
+TEST_F (BodyImageFiles, RecallingTheStateLeavesThePlayingImageAlone)
+{
+    const auto play = [] (CorvaneProcessor& processor, bool recallAtHalf)
+    {
+        TestSupport::prepare (processor, 1, 2, 48000.0, 64);
+        TestSupport::setParameter (processor, ParamIDs::bypass, 1.0f);
+        TestSupport::setParameter (processor, ParamIDs::bodyMix, 100.0f);
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        std::vector<float> output;
+        juce::MidiBuffer midi;
+        for (int block = 0; block < 400; ++block)
+        {
+            if (block == 200 && recallAtHalf)
+                processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+            auto buffer = TestSupport::sine (2, 64, 110.0f, 0.5f);
+            processor.processBlock (buffer, midi);
+            output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 64);
+        }
+        return output;
+    };
+
+    const auto image = imageFile ("body.wav", resonance());
+    CorvaneProcessor plain, recalled;
+    ASSERT_TRUE (plain.loadBodyImage (image, whyNot)) << whyNot;
+    ASSERT_TRUE (recalled.loadBodyImage (image, whyNot)) << whyNot;
+    EXPECT_EQ (play (recalled, true), play (plain, false));
+
+    juce::MemoryBlock state;
+    CorvaneProcessor nylon;
+    ASSERT_TRUE (nylon.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    nylon.getStateInformation (state);
+    CorvaneProcessor restored;
+    restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (restored.getBodyImagePath(), BodyImage::nylonImage);
 }

@@ -38,12 +38,17 @@ protected:
         return file.getFullPathName();
     }
 
-    // One block of a constant through the stage; returns the first sample.
+    // A constant through the stage, long enough for a new response to have
+    // crossfaded in; returns the last sample.
     static float through (ModelStage& stage, float value, int numSamples = 64)
     {
         std::vector<float> block (static_cast<size_t> (numSamples), value);
-        stage.adoptPending();
-        stage.process (block.data(), numSamples);
+        for (int played = 0; played < 4096; played += numSamples)
+        {
+            std::fill (block.begin(), block.end(), value);
+            stage.adoptPending();
+            stage.process (block.data(), numSamples);
+        }
         return block.back();
     }
 
@@ -364,9 +369,15 @@ TEST_F (ModelStageFiles, ALoadRacingAPrepareEndsAtThePreparedRate)
     const auto response = modelFile ("long.wav", WavBytes().format (3, 1, 48000, 32).data (samples).bytes());
 
     // What an impulse gives at each rate, with nothing racing.
+    // After silence long enough for any crossfade to end.
     const auto impulseThrough = [] (ModelStage& stage)
     {
         std::vector<float> block (64, 0.0f);
+        for (int silent = 0; silent < 100; ++silent)
+        {
+            stage.adoptPending();
+            stage.process (block.data(), 64);
+        }
         block[0] = 0.01f;
         stage.adoptPending();
         stage.process (block.data(), 64);
@@ -383,16 +394,69 @@ TEST_F (ModelStageFiles, ALoadRacingAPrepareEndsAtThePreparedRate)
     }
     ASSERT_NE (expected[44100.0], expected[96000.0]);
 
+    // Two names for the response, so that every round really loads.
+    const juce::String names[] { response, modelFile ("long-copy.wav", WavBytes().format (3, 1, 48000, 32).data (samples).bytes()) };
     ModelStage stage;
     ASSERT_TRUE (stage.loadModel (model, whyNot));
     stage.prepare (rates[0], 64);
     for (int round = 0; round < 60; ++round)
     {
         const auto rate = rates[round % 2 == 0 ? 1 : 0];
-        std::thread loader ([&] { juce::String ignored; stage.loadImpulseResponse (response, ignored); });
+        std::thread loader ([&] { juce::String ignored; stage.loadImpulseResponse (names[round % 2], ignored); });
         std::this_thread::sleep_for (std::chrono::microseconds (round * 97 % 3000));
         stage.prepare (rate, 64);
         loader.join();
         ASSERT_EQ (impulseThrough (stage), expected[rate]) << "round " << round << " at " << rate << " Hz";
     }
+}
+
+// The model and the response hear nothing while the chain skips the stage
+// (the "Acoustic" footswitch off), and what they heard before never plays
+// after it.
+TEST_F (ModelStageFiles, NothingHeardBeforeTheFootswitchWentOffReplaysAfterIt)
+{
+    std::string decay;
+    for (int i = 0; i < 8192; ++i)
+        decay += ModelTestFiles::leFloat (std::exp (-0.0005f * static_cast<float> (i)) * std::sin (0.1f * static_cast<float> (i)));
+    ModelStage stage;
+    stage.prepare (48000.0, 64);
+    ASSERT_TRUE (stage.loadModel (modelFile ("long.nam", linearModel (std::vector<float> (200, 0.01f), 200, false)), whyNot)) << whyNot;
+    ASSERT_TRUE (stage.loadImpulseResponse (modelFile ("decay.wav", WavBytes().format (3, 1, 48000, 32).data (decay).bytes()), whyNot)) << whyNot;
+
+    auto noise = TestSupport::noise (48000, 0.5f, 5);
+    for (size_t start = 0; start < noise.size(); start += 64)
+    {
+        stage.adoptPending();
+        stage.process (noise.data() + start, 64);
+    }
+    for (int block = 0; block < 1500; ++block)
+        stage.skip (64);
+
+    float loudest = 0.0f;
+    std::vector<float> silence (64);
+    for (int block = 0; block < 300; ++block)
+    {
+        std::fill (silence.begin(), silence.end(), 0.0f);
+        stage.adoptPending();
+        stage.process (silence.data(), 64);
+        for (const auto sample : silence)
+            loudest = std::max (loudest, std::abs (sample));
+    }
+    EXPECT_EQ (loudest, 0.0f);
+}
+
+// The response stays in memory: a new device rate rebuilds it after its
+// file is gone.
+TEST_F (ModelStageFiles, ARateChangeRebuildsTheResponseWithoutItsFile)
+{
+    ModelStage stage;
+    stage.prepare (48000.0, 64);
+    ASSERT_TRUE (stage.loadModel (singleTapModel ("tap.nam", 0.1f), whyNot));
+    const auto response = unitImpulseFile ("one.wav", 44100);
+    ASSERT_TRUE (stage.loadImpulseResponse (response, whyNot));
+    ASSERT_TRUE (juce::File (response).deleteFile());
+    stage.prepare (44100.0, 64);
+
+    EXPECT_EQ (stage.getIrPath(), response);
+    EXPECT_FLOAT_EQ (through (stage, 0.01f), 0.03f * gainAt (44100.0));
 }

@@ -65,13 +65,14 @@ protected:
 };
 } // namespace
 
-TEST (RealtimeWatch, SeesAllocationsAndLocks)
+TEST (RealtimeWatch, SeesAllocationsReleasesAndLocks)
 {
     std::mutex mutex;
     {
         const ScopedRealtimeWatch watch;
         ::operator delete (::operator new (16));
         EXPECT_EQ (watch.allocations(), 1u);
+        EXPECT_EQ (watch.releases(), 1u);
     }
     {
         const ScopedRealtimeWatch watch;
@@ -91,10 +92,8 @@ TEST (RealtimeWatch, SeesAllocationsAndLocks)
 // what recording needs: writerLock, and the writer's wake-up of its disk
 // thread (the framework's event, which locks its own mutex to signal).
 //
-// Where the design itself allocates on the audio thread it is left out
-// here and shown in the next test: the first block with a newly adopted
-// model, which sizes the model's history for the block length, and a
-// block longer than prepareToPlay announced.
+// A block longer than prepareToPlay announced grows buffers, and is left
+// out here; the next test shows it, and that adopting a new model does not.
 TEST_P (RealtimeSafety, BlocksNeitherAllocateNorWait)
 {
     juce::AudioBuffer<float> buffer (2, 512);
@@ -123,7 +122,7 @@ TEST_P (RealtimeSafety, BlocksNeitherAllocateNorWait)
     EXPECT_EQ (processor.recorder.recordState.load(), GetParam().recording ? Recorder::recording : Recorder::stopped);
 }
 
-TEST_P (RealtimeSafety, OnlyAdoptionAndOverlongBlocksAllocate)
+TEST_P (RealtimeSafety, OnlyOverlongBlocksAllocate)
 {
     juce::AudioBuffer<float> buffer (2, 2048);
     juce::MidiBuffer midi;
@@ -138,15 +137,17 @@ TEST_P (RealtimeSafety, OnlyAdoptionAndOverlongBlocksAllocate)
         EXPECT_EQ (watch.allocations(), 0u) << "...and the next one of that length does not";
     }
 
-    // A model loaded while playing is adopted, and its history sized, on
-    // the audio thread; the block after that allocates nothing.
+    // A model loaded while playing comes ready for the device; adopting it,
+    // and retiring the one it replaces, neither allocates nor frees.
     ASSERT_TRUE (processor.loadModel (scratch.file ("model.nam").getFullPathName()));
-    fill (buffer, 512);
-    processor.processBlock (buffer, midi);
-    fill (buffer, 512);
     const ScopedRealtimeWatch watch;
-    processor.processBlock (buffer, midi);
+    for (int block = 0; block < 4; ++block)
+    {
+        fill (buffer, 512);
+        processor.processBlock (buffer, midi);
+    }
     EXPECT_EQ (watch.allocations(), 0u);
+    EXPECT_EQ (watch.releases(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P (Paths, RealtimeSafety,

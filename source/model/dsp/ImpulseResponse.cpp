@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <utility>
 
 namespace dsp
 {
@@ -14,6 +14,15 @@ ImpulseResponse::ImpulseResponse (const std::string& path, double targetSampleRa
     wavState = loadWav (path, rawAudio, rawSampleRate);
     if (wavState == WavLoadResult::Success)
         setWeights();
+}
+
+ImpulseResponse::ImpulseResponse (std::vector<float> fileSamples, double fileSampleRate, double targetSampleRate)
+    : wavState (WavLoadResult::Success),
+      rawAudio (std::move (fileSamples)),
+      rawSampleRate (fileSampleRate),
+      sampleRate (targetSampleRate)
+{
+    setWeights();
 }
 
 void ImpulseResponse::setWeights()
@@ -56,58 +65,7 @@ void ImpulseResponse::setWeights()
     historyRequired = length > 0 ? length - 1 : 0;
 }
 
-void ImpulseResponse::prepare (int numChannels, int maxFrames)
-{
-    prepareBuffers (numChannels, maxFrames);
-
-    const auto frames = static_cast<size_t> (std::max (maxFrames, 1));
-    blockInput.assign (frames, 0.0f);
-    blockOutput.assign (frames, 0.0f);
-
-    // The response in its natural order, first sample first.
-    const std::vector<float> response (irTaps.rbegin(), irTaps.rend());
-    convolver.setResponse (response.data(), response.size(), static_cast<int> (frames));
-}
-
 double** ImpulseResponse::process (const double* const* inputs, int numChannels, int numFrames)
-{
-    if (! convolver.hasResponse())
-    {
-        processDirect (inputs, numChannels, numFrames);
-    }
-    else
-    {
-        if (numChannels == 0)
-            throw std::runtime_error ("Zero channels?");
-        prepareBuffers (numChannels, numFrames);
-        processFast (inputs[0], numFrames);
-    }
-
-    for (size_t channel = 1; channel < outputs.size(); ++channel)
-        std::copy (outputs[0].begin(), outputs[0].end(), outputs[channel].begin());
-
-    for (size_t channel = 0; channel < outputs.size(); ++channel)
-        outputPointers[channel] = outputs[channel].data();
-    return outputPointers.get();
-}
-
-void ImpulseResponse::processFast (const double* input, int numFrames) noexcept
-{
-    // In pieces of the prepared size: a longer block needs no more scratch.
-    const auto piece = static_cast<int> (blockInput.size());
-    auto* output = outputs[0].data();
-    for (int start = 0; start < numFrames; start += piece)
-    {
-        const auto count = std::min (piece, numFrames - start);
-        for (int i = 0; i < count; ++i)
-            blockInput[static_cast<size_t> (i)] = static_cast<float> (input[start + i]);
-        convolver.process (blockInput.data(), blockOutput.data(), count);
-        for (int i = 0; i < count; ++i)
-            output[start + i] = static_cast<double> (blockOutput[static_cast<size_t> (i)]);
-    }
-}
-
-void ImpulseResponse::processDirect (const double* const* inputs, int numChannels, int numFrames)
 {
     prepareBuffers (numChannels, numFrames);
     updateHistory (inputs, numChannels, numFrames);
@@ -117,6 +75,13 @@ void ImpulseResponse::processDirect (const double* const* inputs, int numChannel
     for (size_t i = 0; i < frames; ++i)
         outputs[0][i] = static_cast<double> (dotProduct (irTaps.data(), first + i, irTaps.size()));
 
+    for (size_t channel = 1; channel < outputs.size(); ++channel)
+        std::copy (outputs[0].begin(), outputs[0].end(), outputs[channel].begin());
+
     advanceHistory (numFrames);
+
+    for (size_t channel = 0; channel < outputs.size(); ++channel)
+        outputPointers[channel] = outputs[channel].data();
+    return outputPointers.get();
 }
 } // namespace dsp

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/dsp/History.h"
-#include "model/dsp/PartitionedConvolver.h"
 #include "model/dsp/WavReader.h"
 
 #include <string>
@@ -12,25 +11,23 @@ namespace dsp
 {
 // Convolves a block with a recorded impulse response (a mono WAV file). The
 // response is resampled to the target rate when the file's rate differs,
-// scaled by -18 dB x 48000 / rate and cut to 8192 taps. Once prepared it
-// convolves in the frequency domain, without latency; unprepared it runs
-// the direct form, one dot product of the taps with the input history per
-// output sample. Both give the same output within float rounding.
+// scaled by -18 dB x 48000 / rate and cut to 8192 taps. It convolves in the
+// direct form, one dot product of the taps with the input history per
+// output sample; the chain plays its taps through a dsp::PartitionedConvolver,
+// which gives the same output without that cost.
 class ImpulseResponse : public History
 {
 public:
     // Problems with the file end up in getWavState(), not in exceptions;
     // only a usable() response may be processed.
     ImpulseResponse (const std::string& path, double sampleRate);
+
+    // The same from samples already read from a file at fileSampleRate.
+    ImpulseResponse (std::vector<float> fileSamples, double fileSampleRate, double sampleRate);
     ~ImpulseResponse() override = default;
 
     // Convolves input channel 0 and returns it on every output channel.
     double** process (const double* const* inputs, int numChannels, int numFrames) override;
-
-    // Builds the fast convolution and sizes the outputs for blocks of up to
-    // maxFrames, so that processing them does not allocate. Longer blocks
-    // still work; only their outputs grow.
-    void prepare (int numChannels, int maxFrames);
 
     WavLoadResult getWavState() const noexcept { return wavState; }
     // Read and non-empty: a file whose data chunk holds no samples leaves no taps.
@@ -43,8 +40,6 @@ public:
 
 private:
     void setWeights();
-    void processDirect (const double* const* inputs, int numChannels, int numFrames);
-    void processFast (const double* input, int numFrames) noexcept;
 
     WavLoadResult wavState = WavLoadResult::NotLoaded;
     std::vector<float> rawAudio;
@@ -53,8 +48,5 @@ private:
     double sampleRate = 0.0;
     size_t maxLength = defaultMaxLength;
     std::vector<float> irTaps;   // reversed: the last tap meets the current sample
-
-    PartitionedConvolver convolver;
-    std::vector<float> blockInput, blockOutput;
 };
 } // namespace dsp

@@ -4,20 +4,15 @@
 
 namespace dsp
 {
-void PartitionedConvolver::setResponse (const float* response, size_t length, int maxBlockSize)
+void PartitionedConvolver::setResponse (const float* response, size_t length)
 {
-    auto partition = smallestPartition;
-    while (partition < maxBlockSize && partition < largestPartition)
-        partition *= 2;
-
-    const auto headLength = std::min (length, static_cast<size_t> (partitionsBeforeTail * partition));
-    head = std::make_unique<UniformPartitionStage> (response, headLength, partition, 0);
+    const auto headTaps = std::min (length, static_cast<size_t> (headLength));
+    head = std::make_unique<UniformPartitionStage> (response, headTaps, headPartition, 0);
     tail.reset();
-    if (length > headLength)
-        tail = std::make_unique<UniformPartitionStage> (response + headLength, length - headLength,
-                                                        partitionsBeforeTail * partition, 1);
+    if (length > headTaps)
+        tail = std::make_unique<UniformPartitionStage> (response + headTaps, length - headTaps, tailPartition, 2);
 
-    chunkInput.assign (static_cast<size_t> (partition), 0.0f);
+    chunkInput.assign (static_cast<size_t> (headPartition), 0.0f);
     headFill = 0;
 }
 
@@ -39,7 +34,7 @@ void PartitionedConvolver::process (const float* input, float* output, int numSa
     }
 
     // Chunks end at the first stage's partition boundaries, which are the
-    // second stage's boundaries too (16 of them make one of its partitions).
+    // second stage's boundaries too (8 of them make one of its partitions).
     const auto partition = head->partitionSize();
     for (int done = 0; done < numSamples;)
     {

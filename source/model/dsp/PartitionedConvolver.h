@@ -13,13 +13,16 @@ namespace dsp
 // sample, as with the direct form.
 //
 // Two uniformly partitioned stages split the response. The first cuts it
-// into partitions of P samples (P follows the largest block, 64 .. 4096),
-// and on every call transforms the current, still incomplete partition of
-// input and adds it to what the complete partitions before it contribute;
-// that is what makes it free of latency. When the response is longer than
-// 16 partitions, the rest goes to a second stage of partitions of 16 P,
-// whose output for a stretch of 16 P samples depends only on input before
-// that stretch: it is computed once, at the stretch's start.
+// into partitions of 64 samples, and on every call transforms the current,
+// still incomplete partition of input and adds it to what the complete
+// partitions before it contribute; that is what makes it free of latency.
+// It covers the first 1024 samples. The rest goes to a second stage of
+// partitions of 512, whose output for a stretch of 512 samples depends only
+// on input that was complete 512 samples before that stretch: its work is
+// spread over the calls in between.
+//
+// The partition sizes are fixed, so the cost of a block depends on the
+// blocks played, not on the largest block a host announced.
 //
 // setResponse allocates everything; process never allocates, for any
 // number of samples.
@@ -27,18 +30,16 @@ class PartitionedConvolver
 {
 public:
     // The response in its natural order (response[0] meets the current
-    // sample), for blocks of typically up to maxBlockSize samples. Clears
-    // the input history.
-    void setResponse (const float* response, size_t length, int maxBlockSize);
+    // sample). Clears the input history.
+    void setResponse (const float* response, size_t length);
 
     bool hasResponse() const noexcept { return head != nullptr; }
     int partitionSize() const noexcept { return head != nullptr ? head->partitionSize() : 0; }
 
-    // The partition sizes: the block size rounded up to a power of two
-    // within these bounds; the second stage's are 16 times larger.
-    static constexpr int smallestPartition = 64;
-    static constexpr int largestPartition = 4096;
-    static constexpr int partitionsBeforeTail = 16;
+    static constexpr int headPartition = 64;
+    static constexpr int tailPartition = 512;
+    // The second stage starts two of its partitions into the response.
+    static constexpr int headLength = 2 * tailPartition;
 
     // Zero history.
     void reset() noexcept;

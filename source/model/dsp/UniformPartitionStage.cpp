@@ -24,7 +24,7 @@ UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps,
 {
     const auto partition = static_cast<size_t> (size);
     numPartitions = std::max<size_t> (numPartitions, 1);
-    ringSize = numPartitions + static_cast<size_t> (delay);
+    ringSize = numPartitions;
 
     // Each partition of the response, zero-padded to the transform's size.
     responseSpectra.assign (numPartitions * 2 * bins, 0.0f);
@@ -48,6 +48,8 @@ UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps,
     currentIm.assign (bins, 0.0f);
     timeDomain.assign (2 * partition, 0.0f);
     pending.assign (partition, 0.0f);
+    next.assign (partition, 0.0f);
+    completeWindow.assign (2 * partition, 0.0f);
 }
 
 void UniformPartitionStage::reset() noexcept
@@ -57,8 +59,10 @@ void UniformPartitionStage::reset() noexcept
     std::fill (carriedRe.begin(), carriedRe.end(), 0.0f);
     std::fill (carriedIm.begin(), carriedIm.end(), 0.0f);
     std::fill (pending.begin(), pending.end(), 0.0f);
+    std::fill (next.begin(), next.end(), 0.0f);
     newest = 0;
     fill = 0;
+    stepsDone = workSteps;
 }
 
 void UniformPartitionStage::multiplyAdd (const float* __restrict aRe, const float* __restrict aIm,
@@ -128,25 +132,58 @@ void UniformPartitionStage::processDelayed (const float* input, float* output, i
 
     std::copy_n (input, numSamples, window.begin() + size + fill);
     fill += numSamples;
+    workUntil (fill);
     if (fill < size)
         return;
 
-    // The partition is complete: transform its window, then sum the output
-    // of the next partition, which needs only windows up to this one.
-    newest = (newest + 1) % ringSize;
-    transform.forward (window.data(), spectrumRe (inputSpectra, newest), spectrumIm (inputSpectra, newest));
+    // The partition is complete. The work of the last one is done: its sum
+    // plays now. This one's window is kept for the work of the partition
+    // after next, which runs while the next one comes in.
+    std::swap (pending, next);
+    std::copy (window.begin(), window.end(), completeWindow.begin());
     completePartition();
+    stepsDone = 0;
+}
 
-    std::fill (sumRe.begin(), sumRe.end(), 0.0f);
-    std::fill (sumIm.begin(), sumIm.end(), 0.0f);
-    for (size_t p = 0; p < numPartitions; ++p)
+void UniformPartitionStage::workUntil (int filled) noexcept
+{
+    const auto due = (workSteps * filled + size - 1) / size;
+    while (stepsDone < std::min (due, workSteps))
+        workStep();
+}
+
+void UniformPartitionStage::workStep() noexcept
+{
+    // Step 0 transforms the complete window, the last step transforms the
+    // sum back, and the steps between share the products.
+    constexpr auto productSteps = static_cast<size_t> (workSteps - 2);
+    const auto step = stepsDone++;
+    if (step == 0)
     {
-        const auto slot = ringSlot (static_cast<size_t> (delay - 1) + p);
+        newest = (newest + 1) % ringSize;
+        transform.forward (completeWindow.data(), spectrumRe (inputSpectra, newest), spectrumIm (inputSpectra, newest));
+        std::fill (sumRe.begin(), sumRe.end(), 0.0f);
+        std::fill (sumIm.begin(), sumIm.end(), 0.0f);
+        return;
+    }
+
+    if (step == workSteps - 1)
+    {
+        transform.inverse (sumRe.data(), sumIm.data(), timeDomain.data());
+        std::copy_n (timeDomain.begin() + size, size, next.begin());
+        return;
+    }
+
+    // Partition p of the response meets the window p partitions before the newest.
+    const auto share = static_cast<size_t> (step - 1);
+    const auto first = numPartitions * share / productSteps;
+    const auto last = numPartitions * (share + 1) / productSteps;
+    for (auto p = first; p < last; ++p)
+    {
+        const auto slot = ringSlot (p);
         multiplyAdd (spectrumRe (inputSpectra, slot), spectrumIm (inputSpectra, slot),
                      spectrumRe (responseSpectra, p), spectrumIm (responseSpectra, p));
     }
-    transform.inverse (sumRe.data(), sumIm.data(), timeDomain.data());
-    std::copy_n (timeDomain.begin() + size, size, pending.begin());
 }
 
 void UniformPartitionStage::completePartition() noexcept

@@ -14,16 +14,22 @@ namespace dsp
 // With a delay of 0 the stretch starts at the response's first sample, and
 // the stage transforms its current, incomplete input partition on every
 // call, so each output is there in the call that brings its input. With a
-// delay of 1 or more, the output for a partition's worth of samples only
-// needs input from before them, and is computed once at its start.
+// delay of 2, the output for a partition's worth of samples needs only input
+// that was complete a whole partition earlier: its work (a forward
+// transform, the products, an inverse transform) is spread over the calls
+// of that partition in workSteps steps, in proportion to the samples that
+// came in, so no call carries all of it.
 //
 // The caller feeds chunks that never cross a partition boundary, counted
 // from the first sample after construction or reset().
 class UniformPartitionStage
 {
 public:
-    // taps: the stretch of the response, in its natural order.
+    // taps: the stretch of the response, in its natural order; a delay of
+    // 0 or 2 partitions.
     UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions);
+
+    static constexpr int workSteps = 8;
 
     int partitionSize() const noexcept { return size; }
 
@@ -47,6 +53,11 @@ private:
     void processImmediate (const float* input, float* output, int numSamples) noexcept;
     void processDelayed (const float* input, float* output, int numSamples) noexcept;
 
+    // Delayed stage: one step of the work for the partition after the
+    // current one, and all steps up to the share due after `filled` samples.
+    void workStep() noexcept;
+    void workUntil (int filled) noexcept;
+
     int size = 0;
     size_t bins = 0;
     size_t numPartitions = 0;
@@ -65,6 +76,9 @@ private:
     std::vector<float> carriedRe, carriedIm; // delay 0: the complete partitions' share
     std::vector<float> currentRe, currentIm; // delay 0: the current window's spectrum
     std::vector<float> timeDomain;       // an inverse transform
-    std::vector<float> pending;          // delay >= 1: the output of the current partition
+    std::vector<float> pending;          // delay 2: the output of the current partition
+    std::vector<float> next;             // delay 2: the output of the next one, being summed
+    std::vector<float> completeWindow;   // delay 2: the window the work transforms
+    int stepsDone = workSteps;
 };
 } // namespace dsp

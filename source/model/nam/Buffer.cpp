@@ -23,7 +23,15 @@ Buffer::Buffer (int inputChannels, int outputChannels, int field, double modelSa
     inputOffset = receptiveField;
 }
 
-void Buffer::fillInputBuffers (const double* const* input, int numFrames)
+void Buffer::setMaxBlockSize (int size)
+{
+    DSP::setMaxBlockSize (size);
+    growInputBuffers (size);
+    for (auto& buffer : outputBuffers)
+        buffer.reserve (static_cast<size_t> (std::max (size, 0)));
+}
+
+void Buffer::growInputBuffers (int numFrames)
 {
     const auto frames = static_cast<size_t> (std::max (numFrames, 0));
     const auto minimum = static_cast<size_t> (receptiveField) + blocksPerBuffer * frames;
@@ -36,6 +44,12 @@ void Buffer::fillInputBuffers (const double* const* input, int numFrames)
                 length *= 2;
             buffer.assign (length, 0.0f);
         }
+}
+
+void Buffer::fillInputBuffers (const double* const* input, int numFrames)
+{
+    const auto frames = static_cast<size_t> (std::max (numFrames, 0));
+    growInputBuffers (numFrames);
 
     if (static_cast<size_t> (inputOffset) + frames > inputBuffers.front().size())
         rewindInputBuffers();
@@ -55,6 +69,12 @@ void Buffer::rewindInputBuffers()
         std::copy (buffer.begin() + static_cast<std::ptrdiff_t> (start),
                    buffer.begin() + static_cast<std::ptrdiff_t> (inputOffset), buffer.begin());
     inputOffset = receptiveField;
+}
+
+void Buffer::clearHistory() noexcept
+{
+    for (auto& buffer : inputBuffers)
+        std::fill (buffer.begin(), buffer.end(), 0.0f);
 }
 
 void Buffer::advanceInputOffset (int numFrames)

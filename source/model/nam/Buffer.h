@@ -28,11 +28,20 @@ public:
 
     void advanceInputOffset (int numFrames);
 
+    void clearHistory() noexcept override;
+
+    // Also sizes the buffers for blocks of that size, so that the first
+    // block after a reset need not grow them on the audio thread.
+    void setMaxBlockSize (int size) override;
+
     int getReceptiveField() const noexcept { return receptiveField; }
     int getInputOffset() const noexcept { return inputOffset; }
     const std::vector<float>& getInputBuffer (int channel) const { return inputBuffers.at (static_cast<size_t> (channel)); }
 
 protected:
+    // Zero-filled (history lost) when too short for blocks of numFrames.
+    void growInputBuffers (int numFrames);
+
     int receptiveField = 0;
     int inputOffset = 0;
     std::vector<std::vector<float>> inputBuffers;

@@ -30,6 +30,10 @@ public:
     // Records the host's rate (no model here resamples) and block size, then warms up.
     virtual void reset (double sampleRate, int maxBlockSize);
 
+    // Forgets past input, as if silence had been played for ever; never
+    // allocates, so the audio thread may call it. This base keeps none.
+    virtual void clearHistory() noexcept {}
+
     virtual int warmUpSamples() const;
     virtual void setMaxBlockSize (int size);
 

@@ -34,4 +34,10 @@ juce::File writeBodyImage (const juce::File& folder)
 {
     return replaceWith (folder.getChildFile ("body_image.wav"), BinaryData::body_image_wav, BinaryData::body_image_wavSize);
 }
+
+juce::File writeNylonBodyImage (const juce::File& folder)
+{
+    return replaceWith (folder.getChildFile ("body_image_nylon.wav"), BinaryData::body_image_nylon_wav,
+                        BinaryData::body_image_nylon_wavSize);
+}
 } // namespace BuiltInFiles

@@ -18,6 +18,8 @@ juce::File programFolder();
 juce::File writeModel (const juce::File& folder);
 juce::File writeImpulseResponse (const juce::File& folder);
 
-// The same for "body_image.wav", the built-in body image.
+// The same for the built-in body images: "body_image.wav" (a steel-string
+// guitar) and "body_image_nylon.wav" (a nylon-string one).
 juce::File writeBodyImage (const juce::File& folder);
+juce::File writeNylonBodyImage (const juce::File& folder);
 } // namespace BuiltInFiles

@@ -2,6 +2,7 @@
 #include "RealtimeWatch.h"
 #include "TestSupport.h"
 #include "model/dsp/ImpulseResponse.h"
+#include "model/dsp/PartitionedConvolver.h"
 #include "model/dsp/RealFFT.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ using dsp::ImpulseResponse;
 
 namespace
 {
-// A prepared response convolves in the frequency domain; an unprepared one
-// runs the direct form, which is the reference here.
+// The partitioned convolver against the impulse response's direct form,
+// which is the reference here.
 class FastConvolution : public ::testing::Test
 {
 protected:
@@ -44,22 +45,50 @@ protected:
     }
 
     // Plays the input in blocks of the sizes given, in turn.
-    static std::vector<double> run (ImpulseResponse& response, const std::vector<double>& input,
-                                    std::initializer_list<int> blockSizes)
+    template <typename Play>
+    static std::vector<double> run (const std::vector<double>& input, std::initializer_list<int> blockSizes, Play&& play)
     {
         std::vector<double> output;
         auto size = blockSizes.begin();
         for (size_t start = 0; start < input.size();)
         {
             const auto frames = static_cast<int> (std::min (input.size() - start, static_cast<size_t> (*size)));
-            const double* in[] { input.data() + start };
-            auto** out = response.process (in, 1, frames);
-            output.insert (output.end(), out[0], out[0] + frames);
+            play (input.data() + start, frames, output);
             start += static_cast<size_t> (frames);
             if (++size == blockSizes.end())
                 size = blockSizes.begin();
         }
         return output;
+    }
+
+    static std::vector<double> run (ImpulseResponse& response, const std::vector<double>& input,
+                                    std::initializer_list<int> blockSizes)
+    {
+        return run (input, blockSizes, [&] (const double* block, int frames, std::vector<double>& output)
+        {
+            const double* in[] { block };
+            auto** out = response.process (in, 1, frames);
+            output.insert (output.end(), out[0], out[0] + frames);
+        });
+    }
+
+    // The response's taps, first tap first, through the partitioned convolver.
+    static std::vector<double> run (dsp::PartitionedConvolver& convolver, const std::vector<double>& input,
+                                    std::initializer_list<int> blockSizes)
+    {
+        std::vector<float> samples;
+        return run (input, blockSizes, [&] (const double* block, int frames, std::vector<double>& output)
+        {
+            samples.assign (block, block + frames);
+            convolver.process (samples.data(), samples.data(), frames);
+            output.insert (output.end(), samples.begin(), samples.end());
+        });
+    }
+
+    static void setResponse (dsp::PartitionedConvolver& convolver, const ImpulseResponse& response)
+    {
+        const std::vector<float> natural (response.getTaps().rbegin(), response.getTaps().rend());
+        convolver.setResponse (natural.data(), natural.size());
     }
 
     TestSupport::ScratchFolder scratch;
@@ -111,16 +140,13 @@ TEST_F (FastConvolution, EqualsTheDirectFormForEveryResponseRateAndBlockSize)
             ASSERT_TRUE (direct.usable());
             const auto expected = run (direct, input, { 512 });
 
-            struct Blocks { int prepared; std::initializer_list<int> played; };
-            for (const auto& blocks : { Blocks { 1, { 1 } }, Blocks { 17, { 17 } }, Blocks { 64, { 64 } },
-                                        Blocks { 512, { 512 } }, Blocks { 4096, { 4096 } },
-                                        Blocks { 256, { 256, 256, 64, 1, 1000, 255, 17 } } })
+            for (const auto played : { std::initializer_list<int> { 1 }, { 17 }, { 64 }, { 512 }, { 4096 },
+                                       { 256, 256, 64, 1, 1000, 255, 17 } })
             {
-                SCOPED_TRACE (testing::Message() << length << " samples at " << rate << " Hz, blocks of "
-                                                 << *blocks.played.begin() << " prepared for " << blocks.prepared);
-                ImpulseResponse fast (path, rate);
-                fast.prepare (1, blocks.prepared);
-                const auto output = run (fast, input, blocks.played);
+                SCOPED_TRACE (testing::Message() << length << " samples at " << rate << " Hz, blocks of " << *played.begin());
+                dsp::PartitionedConvolver fast;
+                setResponse (fast, direct);
+                const auto output = run (fast, input, played);
                 ASSERT_EQ (output.size(), expected.size());
                 double worst = 0.0;
                 size_t where = 0;
@@ -140,13 +166,14 @@ TEST_F (FastConvolution, AnImpulseGivesTheResponseFromTheSameSample)
     const auto path = responseFile (8192);
     for (const auto blockSize : { 1, 64, 512 })
     {
-        ImpulseResponse fast (path, 48000.0);
-        fast.prepare (1, blockSize);
+        const ImpulseResponse response (path, 48000.0);
+        dsp::PartitionedConvolver fast;
+        setResponse (fast, response);
         std::vector<double> input (20000, 0.0);
         input[1237] = 1.0;
         const auto output = run (fast, input, { blockSize });
 
-        const auto& taps = fast.getTaps();
+        const auto& taps = response.getTaps();
         for (size_t i = 0; i < 1237; ++i)
             ASSERT_NEAR (output[i], 0.0, 1e-7) << "before the impulse, sample " << i;
         for (size_t k = 0; k < taps.size(); ++k)
@@ -156,19 +183,19 @@ TEST_F (FastConvolution, AnImpulseGivesTheResponseFromTheSameSample)
     }
 }
 
-// The block callback neither allocates nor locks, for blocks up to the
-// prepared size, including ones that cross partition boundaries.
+// Processing neither allocates nor locks, for blocks of any size,
+// including ones that cross partition boundaries.
 TEST_F (FastConvolution, ProcessingNeitherAllocatesNorLocks)
 {
-    ImpulseResponse fast (responseFile (8192), 48000.0);
-    fast.prepare (1, 512);
-    const auto input = fullScaleNoise (512);
-    const double* in[] { input.data() };
+    const ImpulseResponse response (responseFile (8192), 48000.0);
+    dsp::PartitionedConvolver fast;
+    setResponse (fast, response);
+    std::vector<float> block (8192, 0.25f);
 
     const ScopedRealtimeWatch watch;
     for (int round = 0; round < 100; ++round)
-        for (const auto frames : { 512, 1, 17, 64, 100, 512 })
-            fast.process (in, 1, frames);
+        for (const auto frames : { 512, 1, 17, 64, 100, 512, 8192 })
+            fast.process (block.data(), block.data(), frames);
     EXPECT_EQ (watch.allocations(), 0u);
     EXPECT_EQ (watch.locks(), 0u);
 }

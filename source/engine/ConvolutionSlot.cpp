@@ -1,0 +1,152 @@
+#include "engine/ConvolutionSlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+ConvolutionSlot::ConvolutionSlot (Designer designer)
+    : design (std::move (designer))
+{
+}
+
+std::unique_ptr<ConvolutionSlot::Response> ConvolutionSlot::build (std::shared_ptr<const ResponseFile> file,
+                                                                   DeviceSettings::Values settings,
+                                                                   juce::String& whyNot) const
+{
+    try
+    {
+        Design designed;
+        if (! design (*file, settings.sampleRate, designed, whyNot))
+            return nullptr;
+
+        auto response = std::make_unique<Response>();
+        response->file = std::move (file);
+        response->gain = designed.gain;
+        response->mixLevels = std::move (designed.mixLevels);
+        response->convolver.setResponse (designed.taps.data(), designed.taps.size());
+        return response;
+    }
+    catch (const std::exception& error)
+    {
+        whyNot = error.what();
+        return nullptr;
+    }
+}
+
+bool ConvolutionSlot::load (const juce::String& path, const juce::String& file, juce::String& whyNot)
+{
+    {
+        const std::scoped_lock guard (fileLock);
+        if (loadedFile != nullptr && loadedPath == path && loadedFile->path == file && loadedFile->isUnchangedOnDisk())
+            return true;
+    }
+
+    const auto source = ResponseFile::read (file, whyNot);
+    if (source == nullptr)
+        return false;
+
+    const auto published = deviceSettings.buildAndPublish (
+        handOff.lock(),
+        [&] (DeviceSettings::Values settings) { return build (source, settings, whyNot); },
+        [&] (std::unique_ptr<Response> response) { return handOff.offer (std::move (response)); },
+        whyNot);
+    if (! published)
+        return false;
+
+    const std::scoped_lock guard (fileLock);
+    loadedFile = source;
+    loadedPath = path;
+    return true;
+}
+
+juce::String ConvolutionSlot::getPath() const
+{
+    const std::scoped_lock guard (fileLock);
+    return loadedPath;
+}
+
+void ConvolutionSlot::prepare (double sampleRate, int blockSize)
+{
+    deviceSettings.store (sampleRate, blockSize);
+    handOff.settle (static_cast<int> (std::lround (crossfadeSeconds * sampleRate)));
+
+    const auto frames = static_cast<size_t> (std::max (blockSize, 1));
+    fadingOut.assign (frames, 0.0f);
+    fadingIn.assign (frames, 0.0f);
+    interrupted = false;
+
+    // Built again for the rate from the samples in memory; the file may be gone.
+    if (const auto* playing = handOff.current())
+    {
+        juce::String ignored;
+        if (auto rebuilt = build (playing->file, deviceSettings.load(), ignored))
+            handOff.replaceCurrent (std::move (rebuilt));
+        else
+            handOff.current()->convolver.reset();
+    }
+}
+
+void ConvolutionSlot::convolve (Response* response, const float* input, float* output, int numSamples) noexcept
+{
+    if (response == nullptr)
+    {
+        if (input != output)
+            std::copy_n (input, numSamples, output);
+        return;
+    }
+
+    response->convolver.process (input, output, numSamples);
+    const auto gain = response->gain;
+    for (int i = 0; i < numSamples; ++i)
+        output[i] *= gain;
+}
+
+void ConvolutionSlot::clearHistories() noexcept
+{
+    if (auto* playing = handOff.current())
+        playing->convolver.reset();
+    if (auto* leaving = handOff.fadingOut())
+        leaving->convolver.reset();
+    handOff.endFade();
+}
+
+void ConvolutionSlot::process (const float* input, float* output, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    if (interrupted)
+    {
+        clearHistories();
+        interrupted = false;
+    }
+
+    if (! handOff.isFading() || fadingIn.empty())
+    {
+        convolve (handOff.current(), input, output, numSamples);
+        return;
+    }
+
+    // Both responses hear the same input; a linear crossfade keeps the
+    // level of what they share.
+    const auto piece = static_cast<int> (fadingIn.size());
+    for (int start = 0; start < numSamples; start += piece)
+    {
+        const auto count = std::min (piece, numSamples - start);
+        convolve (handOff.fadingOut(), input + start, fadingOut.data(), count);
+        convolve (handOff.current(), input + start, fadingIn.data(), count);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto in = handOff.fadeInGain (start + i);
+            const auto index = static_cast<size_t> (i);
+            output[start + i] = fadingOut[index] + in * (fadingIn[index] - fadingOut[index]);
+        }
+    }
+    handOff.advance (numSamples);
+}
+
+void ConvolutionSlot::skip (int) noexcept
+{
+    interrupted = true;
+    handOff.endFade();
+}

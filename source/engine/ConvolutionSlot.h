@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/DeviceSettings.h"
+#include "engine/HandOff.h"
+#include "engine/ResponseFile.h"
+#include "model/dsp/PartitionedConvolver.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// One zero-latency convolution whose response (an impulse response or a body
+// image) can be replaced while playing. A load reads the file once, lets the
+// owner's design turn its samples into taps for the device's rate, and hands
+// the result to the audio thread, which crossfades from the old response to
+// the new one. prepare builds the response again for a new rate from the
+// samples kept in memory.
+class ConvolutionSlot
+{
+public:
+    // What a design makes of a file's samples at one rate.
+    struct Design
+    {
+        std::vector<float> taps;        // natural order: taps[0] meets the current sample
+        float gain = 1.0f;              // applied to the convolution's output
+        std::vector<float> mixLevels;   // for the owner: its level correction across a mix
+    };
+
+    // Returns false (and says why) when the samples make no usable response.
+    using Designer = std::function<bool (const ResponseFile&, double sampleRate, Design&, juce::String& whyNot)>;
+
+    // A response ready to play at one rate.
+    struct Response
+    {
+        std::shared_ptr<const ResponseFile> file;
+        dsp::PartitionedConvolver convolver;
+        float gain = 1.0f;
+        std::vector<float> mixLevels;
+    };
+
+    explicit ConvolutionSlot (Designer design);
+
+    // Message thread. Loads the file at `file` and shows it as `path` (the
+    // built-in image shows an empty path). A load of the file that is
+    // playing, unchanged on disk, does nothing. On failure nothing changes.
+    bool load (const juce::String& path, const juce::String& file, juce::String& whyNot);
+
+    // The path of the file loaded last, as given to load.
+    juce::String getPath() const;
+
+    // prepareToPlay: adopts what is pending and rebuilds the response for the
+    // rate from its samples.
+    void prepare (double sampleRate, int blockSize);
+
+    // Audio thread, first thing in a block.
+    void adoptPending() noexcept { handOff.adopt(); }
+
+    // Audio thread: output = gain x (the response convolved with input), or
+    // the input itself while there is no response; crossfaded while a new
+    // response comes in. input and output may be the same array.
+    void process (const float* input, float* output, int numSamples) noexcept;
+
+    // Audio thread: this block's input never reached the slot (the owner
+    // skipped it). The next process starts from silence, so what was
+    // played before the gap never sounds again.
+    void skip (int numSamples) noexcept;
+
+    // Audio thread: the response playing, or null.
+    const Response* current() const noexcept { return handOff.current(); }
+
+    static constexpr double crossfadeSeconds = 0.03;
+
+private:
+    std::unique_ptr<Response> build (std::shared_ptr<const ResponseFile> file, DeviceSettings::Values settings,
+                                     juce::String& whyNot) const;
+    static void convolve (Response* response, const float* input, float* output, int numSamples) noexcept;
+    void clearHistories() noexcept;
+
+    Designer design;
+    HandOff<Response> handOff;
+    DeviceSettings deviceSettings;
+
+    // The file loaded last (what getPath shows and a load compares with).
+    mutable std::mutex fileLock;
+    std::shared_ptr<const ResponseFile> loadedFile;
+    juce::String loadedPath;
+
+    std::vector<float> fadingOut, fadingIn;
+    bool interrupted = false;
+};
