@@ -8,6 +8,7 @@
 #include "engine/BodyImage.h"
 #include "engine/ModelStage.h"
 #include "model/dsp/PartitionedConvolver.h"
+#include "model/dsp/RealFFT.h"
 #include "model/resources/BuiltInFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -47,9 +48,10 @@ juce::String longResponseFile()
     return file.getFullPathName();
 }
 
-std::unique_ptr<ConvolutionSlot> slotFor (ConvolutionSlot::Designer design, const juce::String& file)
+// As the chain sets them up, the image half a partition after the response.
+std::unique_ptr<ConvolutionSlot> slotFor (ConvolutionSlot::Designer design, const juce::String& file, int tailPhase)
 {
-    auto slot = std::make_unique<ConvolutionSlot> (std::move (design));
+    auto slot = std::make_unique<ConvolutionSlot> (std::move (design), tailPhase);
     slot->prepare (sampleRate, blockSize);
     juce::String whyNot;
     if (! slot->load (file, file, whyNot))
@@ -70,9 +72,10 @@ void convolutionBlocks (benchmark::State& state)
     const auto which = state.range (0);
     std::vector<std::unique_ptr<ConvolutionSlot>> slots;
     if ((which & 1) != 0)
-        slots.push_back (slotFor (&ModelStage::design, longResponseFile()));
+        slots.push_back (slotFor (&ModelStage::design, longResponseFile(), 0));
     if ((which & 2) != 0)
-        slots.push_back (slotFor (&BodyImage::design, BuiltInFiles::writeBodyImage (scratchFolder()).getFullPathName()));
+        slots.push_back (slotFor (&BodyImage::design, BuiltInFiles::writeBodyImage (scratchFolder()).getFullPathName(),
+                                  dsp::PartitionedConvolver::tailPartition / 2));
     if (std::any_of (slots.begin(), slots.end(), [] (const auto& slot) { return slot == nullptr; }))
     {
         state.SkipWithError ("a response did not load");
@@ -113,3 +116,22 @@ void convolutionBlocks (benchmark::State& state)
 } // namespace
 
 BENCHMARK (convolutionBlocks)->Arg (1)->Arg (2)->Arg (3)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+namespace
+{
+// One forward and one inverse transform of 2^order real samples.
+void realTransformPair (benchmark::State& state)
+{
+    dsp::RealFFT transform (static_cast<int> (state.range (0)));
+    std::vector<float> signal (static_cast<size_t> (transform.size()), 0.25f);
+    std::vector<float> re (static_cast<size_t> (transform.numBins())), im (re.size());
+    for (auto _ : state)
+    {
+        transform.forward (signal.data(), re.data(), im.data());
+        transform.inverse (re.data(), im.data(), signal.data());
+        benchmark::DoNotOptimize (signal[0]);
+    }
+}
+} // namespace
+
+BENCHMARK (realTransformPair)->DenseRange (7, 11);

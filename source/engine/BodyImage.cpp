@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+// Half a partition apart from the impulse response's, which plays in the
+// same blocks.
 BodyImage::BodyImage()
-    : slot (&BodyImage::design)
+    : slot (&BodyImage::design, dsp::PartitionedConvolver::tailPartition / 2)
 {
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-ConvolutionSlot::ConvolutionSlot (Designer designer)
-    : design (std::move (designer))
+ConvolutionSlot::ConvolutionSlot (Designer designer, int phase)
+    : design (std::move (designer)), tailPhase (phase)
 {
 }
 
@@ -23,7 +23,7 @@ std::unique_ptr<ConvolutionSlot::Response> ConvolutionSlot::build (std::shared_p
         response->file = std::move (file);
         response->gain = designed.gain;
         response->mixLevels = std::move (designed.mixLevels);
-        response->convolver.setResponse (designed.taps.data(), designed.taps.size());
+        response->convolver.setResponse (designed.taps.data(), designed.taps.size(), tailPhase);
         return response;
     }
     catch (const std::exception& error)

@@ -41,7 +41,9 @@ public:
         std::vector<float> mixLevels;
     };
 
-    explicit ConvolutionSlot (Designer design);
+    // tailPhase: see dsp::PartitionedConvolver::setResponse; slots that play
+    // side by side take different phases.
+    explicit ConvolutionSlot (Designer design, int tailPhase = 0);
 
     // Message thread. Loads the file at `file` and shows it as `path` (the
     // built-in image shows an empty path). A load of the file that is
@@ -80,6 +82,7 @@ private:
     void clearHistories() noexcept;
 
     Designer design;
+    int tailPhase = 0;
     HandOff<Response> handOff;
     DeviceSettings deviceSettings;
 

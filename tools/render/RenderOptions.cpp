@@ -99,6 +99,12 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.irFile = nextPath();
         else if (argument == "--body-ir")
             options.bodyImageFile = nextPath();
+        else if (argument == "--body-image")
+        {
+            options.builtInImage = nextValue();
+            if (options.builtInImage != "steel" && options.builtInImage != "nylon")
+                usageError ("unknown built-in body image \"" + options.builtInImage + "\"; the images are steel and nylon");
+        }
         else if (argument == "--state")
             options.stateFile = nextPath();
         else if (argument == "--save-state")
@@ -123,6 +129,9 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 
     if (options.showHelp || options.listParameters)
         return options;
+
+    if (options.builtInImage.isNotEmpty() && options.bodyImageFile.isNotEmpty())
+        usageError ("--body-image and --body-ir both choose the body image; give one of them");
 
     if (options.tuner && options.blockSize > largestTunerBlock)
         usageError ("--tuner needs a --block of " + juce::String (largestTunerBlock) + " samples or less");

@@ -54,6 +54,7 @@ struct RenderOptions
     juce::String modelFile;
     juce::String irFile;
     juce::String bodyImageFile;
+    juce::String builtInImage;   // --body-image: steel or nylon
     juce::String stateFile;
     juce::String preset;
     juce::String saveStateFile;

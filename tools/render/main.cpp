@@ -50,6 +50,8 @@ options:
                       it is only heard together with a model
   --body-ir FILE      load a body image (mono WAV) instead of the built-in
                       one; --set bodyMix=PERCENT sets how much is heard
+  --body-image NAME   play a built-in body image: steel (a steel-string
+                      guitar, the default) or nylon (a nylon-string one)
   --state FILE        restore a saved state before the --set values
   --preset NAME       apply a factory preset after --state and before the
                       --set values: "Default Voss", "Gentle Voss",
@@ -83,6 +85,12 @@ exit status: 0 success, 1 a file could not be read or written (the input
              2 bad arguments (including an output that names a file the
              render reads)
 )";
+
+// The file a path names; none for a built-in image's name.
+juce::File fileNamed (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
 
 juce::File resolve (const juce::String& path)
 {
@@ -214,6 +222,10 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
         && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
 
+    if (options.builtInImage.isNotEmpty()
+        && ! processor.loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
+        throw RenderError (RenderError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
+
     if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
         printNote ("the impulse response is only applied after a model (--model)");
 }
@@ -296,7 +308,7 @@ int run (const juce::StringArray& arguments)
                                { options.stateFile.isNotEmpty() ? resolve (options.stateFile) : juce::File(), "--state" },
                                { juce::File (processor.getModelPath()), "model" },
                                { juce::File (processor.getIrPath()), "impulse response" },
-                               { juce::File (processor.getBodyImagePath()), "body image" } },
+                               { fileNamed (processor.getBodyImagePath()), "body image" } },
                              written);
 
     OutputFile output (outputFile, "OUTPUT");

@@ -4,13 +4,14 @@
 
 namespace dsp
 {
-void PartitionedConvolver::setResponse (const float* response, size_t length)
+void PartitionedConvolver::setResponse (const float* response, size_t length, int tailPhase)
 {
     const auto headTaps = std::min (length, static_cast<size_t> (headLength));
     head = std::make_unique<UniformPartitionStage> (response, headTaps, headPartition, 0);
     tail.reset();
     if (length > headTaps)
-        tail = std::make_unique<UniformPartitionStage> (response + headTaps, length - headTaps, tailPartition, 2);
+        tail = std::make_unique<UniformPartitionStage> (response + headTaps, length - headTaps, tailPartition, 2,
+                                                        tailPhase / headPartition * headPartition);
 
     chunkInput.assign (static_cast<size_t> (headPartition), 0.0f);
     headFill = 0;
@@ -34,7 +35,7 @@ void PartitionedConvolver::process (const float* input, float* output, int numSa
     }
 
     // Chunks end at the first stage's partition boundaries, which are the
-    // second stage's boundaries too (8 of them make one of its partitions).
+    // second stage's boundaries too (4 of them make one of its partitions).
     const auto partition = head->partitionSize();
     for (int done = 0; done < numSamples;)
     {

@@ -16,9 +16,9 @@ namespace dsp
 // into partitions of 64 samples, and on every call transforms the current,
 // still incomplete partition of input and adds it to what the complete
 // partitions before it contribute; that is what makes it free of latency.
-// It covers the first 1024 samples. The rest goes to a second stage of
-// partitions of 512, whose output for a stretch of 512 samples depends only
-// on input that was complete 512 samples before that stretch: its work is
+// It covers the first 512 samples. The rest goes to a second stage of
+// partitions of 256, whose output for a stretch of 256 samples depends only
+// on input that was complete 256 samples before that stretch: its work is
 // spread over the calls in between.
 //
 // The partition sizes are fixed, so the cost of a block depends on the
@@ -30,14 +30,16 @@ class PartitionedConvolver
 {
 public:
     // The response in its natural order (response[0] meets the current
-    // sample). Clears the input history.
-    void setResponse (const float* response, size_t length);
+    // sample). Clears the input history. The second stage's partitions may
+    // start tailPhase samples early (a multiple of headPartition), so that
+    // two convolutions running side by side spread their heaviest blocks.
+    void setResponse (const float* response, size_t length, int tailPhase = 0);
 
     bool hasResponse() const noexcept { return head != nullptr; }
     int partitionSize() const noexcept { return head != nullptr ? head->partitionSize() : 0; }
 
     static constexpr int headPartition = 64;
-    static constexpr int tailPartition = 512;
+    static constexpr int tailPartition = 256;
     // The second stage starts two of its partitions into the response.
     static constexpr int headLength = 2 * tailPartition;
 

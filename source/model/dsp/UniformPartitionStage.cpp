@@ -15,11 +15,13 @@ int orderOf (int powerOfTwo)
 }
 } // namespace
 
-UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions)
+UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions,
+                                              int phaseSamples)
     : size (partitionSize),
       bins (static_cast<size_t> (partitionSize) + 1),
       numPartitions ((numTaps + static_cast<size_t> (partitionSize) - 1) / static_cast<size_t> (partitionSize)),
       delay (delayPartitions),
+      phase (delayPartitions > 0 ? std::clamp (phaseSamples, 0, partitionSize - 1) : 0),
       transform (orderOf (2 * partitionSize))
 {
     const auto partition = static_cast<size_t> (size);
@@ -50,6 +52,7 @@ UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps,
     pending.assign (partition, 0.0f);
     next.assign (partition, 0.0f);
     completeWindow.assign (2 * partition, 0.0f);
+    fill = phase;
 }
 
 void UniformPartitionStage::reset() noexcept
@@ -61,7 +64,7 @@ void UniformPartitionStage::reset() noexcept
     std::fill (pending.begin(), pending.end(), 0.0f);
     std::fill (next.begin(), next.end(), 0.0f);
     newest = 0;
-    fill = 0;
+    fill = phase;
     stepsDone = workSteps;
 }
 

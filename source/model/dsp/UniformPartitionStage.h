@@ -26,10 +26,14 @@ class UniformPartitionStage
 {
 public:
     // taps: the stretch of the response, in its natural order; a delay of
-    // 0 or 2 partitions.
-    UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions);
+    // 0 or 2 partitions. A delayed stage may start phaseSamples into its
+    // first partition (a multiple of the caller's chunks), as if that much
+    // silence had come before: two stages with different phases do their
+    // heaviest steps in different calls.
+    UniformPartitionStage (const float* taps, size_t numTaps, int partitionSize, int delayPartitions,
+                           int phaseSamples = 0);
 
-    static constexpr int workSteps = 8;
+    static constexpr int workSteps = 4;
 
     int partitionSize() const noexcept { return size; }
 
@@ -62,6 +66,7 @@ private:
     size_t bins = 0;
     size_t numPartitions = 0;
     int delay = 0;
+    int phase = 0;
 
     RealFFT transform;
     std::vector<float> responseSpectra;  // numPartitions entries, re then im

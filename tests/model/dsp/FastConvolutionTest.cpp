@@ -85,10 +85,10 @@ protected:
         });
     }
 
-    static void setResponse (dsp::PartitionedConvolver& convolver, const ImpulseResponse& response)
+    static void setResponse (dsp::PartitionedConvolver& convolver, const ImpulseResponse& response, int tailPhase = 0)
     {
         const std::vector<float> natural (response.getTaps().rbegin(), response.getTaps().rend());
-        convolver.setResponse (natural.data(), natural.size());
+        convolver.setResponse (natural.data(), natural.size(), tailPhase);
     }
 
     TestSupport::ScratchFolder scratch;
@@ -127,7 +127,8 @@ TEST (RealFFT, MatchesTheDefinitionAndInvertsExactly)
 
 // Every response length (a single tap, short, exactly the cut, longer than
 // the cut), at three device rates, in blocks of every size and of changing
-// sizes: the same output as the direct form.
+// sizes, with the second stage in step with the first or half a partition
+// ahead: the same output as the direct form.
 TEST_F (FastConvolution, EqualsTheDirectFormForEveryResponseRateAndBlockSize)
 {
     const auto input = fullScaleNoise (30000);
@@ -142,10 +143,12 @@ TEST_F (FastConvolution, EqualsTheDirectFormForEveryResponseRateAndBlockSize)
 
             for (const auto played : { std::initializer_list<int> { 1 }, { 17 }, { 64 }, { 512 }, { 4096 },
                                        { 256, 256, 64, 1, 1000, 255, 17 } })
+            for (const auto phase : { 0, dsp::PartitionedConvolver::tailPartition / 2 })
             {
-                SCOPED_TRACE (testing::Message() << length << " samples at " << rate << " Hz, blocks of " << *played.begin());
+                SCOPED_TRACE (testing::Message() << length << " samples at " << rate << " Hz, blocks of " << *played.begin()
+                                                 << ", tail phase " << phase);
                 dsp::PartitionedConvolver fast;
-                setResponse (fast, direct);
+                setResponse (fast, direct, phase);
                 const auto output = run (fast, input, played);
                 ASSERT_EQ (output.size(), expected.size());
                 double worst = 0.0;
