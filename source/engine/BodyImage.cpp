@@ -38,12 +38,6 @@ bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 bool BodyImage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot)
 {
-    if (! std::all_of (file.samples.begin(), file.samples.end(), [] (float x) { return std::isfinite (x); }))
-    {
-        whyNot = "the image holds samples that are not finite numbers (NaN or infinity)";
-        return false;
-    }
-
     const auto longest = static_cast<size_t> (std::ceil (longestImageSeconds * sampleRate));
     auto taps = dsp::imageForRate (file.samples, file.sampleRate, sampleRate, longest);
     if (taps.empty())

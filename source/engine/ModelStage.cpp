@@ -80,11 +80,6 @@ bool ModelStage::design (const ResponseFile& file, double sampleRate, Convolutio
     }
 
     const auto& reversed = response.getTaps();
-    if (! std::all_of (reversed.begin(), reversed.end(), [] (float tap) { return std::isfinite (tap); }))
-    {
-        whyNot = "the response holds samples that are not finite numbers (NaN or infinity)";
-        return false;
-    }
     designed.taps.assign (reversed.rbegin(), reversed.rend());
     designed.gain = 1.0f;
     return true;

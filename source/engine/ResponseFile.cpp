@@ -1,6 +1,8 @@
 #include "engine/ResponseFile.h"
 #include "model/dsp/WavReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 bool ResponseFile::isExistingFile (const juce::String& path)
@@ -42,6 +44,11 @@ std::shared_ptr<const ResponseFile> ResponseFile::read (const juce::String& path
     if (loaded->samples.empty())
     {
         whyNot = "the file holds no samples";
+        return nullptr;
+    }
+    if (! std::all_of (loaded->samples.begin(), loaded->samples.end(), [] (float x) { return std::isfinite (x); }))
+    {
+        whyNot = "the file holds samples that are not finite numbers (NaN or infinity)";
         return nullptr;
     }
     return loaded;

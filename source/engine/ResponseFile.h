@@ -21,8 +21,8 @@ struct ResponseFile
 
     bool isUnchangedOnDisk() const;
 
-    // Reads an absolute path naming a regular file. On failure returns null
-    // and whyNot says why.
+    // Reads an absolute path naming a regular file holding finite samples.
+    // On failure returns null and whyNot says why.
     static std::shared_ptr<const ResponseFile> read (const juce::String& path, juce::String& whyNot);
 
     // An absolute path naming an existing regular file (not a folder, a pipe
