@@ -104,12 +104,16 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
     mix.setTargetValue (target);
 
     const auto* image = slot.current();
-    if (wet.empty() || image == nullptr || (! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f)))
+    if (wet.empty() || image == nullptr)
     {
         skip (numSamples);
         return;
     }
 
+    // At 0 % the image still listens, so that turning it up plays what it
+    // heard just now, never what it heard before a gap and never from
+    // silence; the samples stay exactly as they are.
+    const auto silent = ! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f);
     const auto& levels = image->mixLevels;
     const auto piece = static_cast<int> (wet.size());
     for (int start = 0; start < numSamples; start += piece)
@@ -117,6 +121,8 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
         const auto count = std::min (piece, numSamples - start);
         auto* samples = channel0 + start;
         slot.process (samples, wet.data(), count);
+        if (silent)
+            continue;
         for (int i = 0; i < count; ++i)
         {
             const auto m = mix.getNextValue();

@@ -14,8 +14,9 @@
 // each mix in between is corrected to that loudness too, so the mix changes
 // the colour, not the level.
 //
-// The mix moves smoothly; a new image crossfades with the old one; an
-// image that was silent for a while (mix at 0, or the chain off) starts
+// The mix moves smoothly; a new image crossfades with the old one once it
+// has heard the input for as long as it lasts; the image listens at 0 %
+// too, and one the chain skipped (the "Acoustic" footswitch off) starts
 // again from silence, never from what it heard before.
 class BodyImage
 {

@@ -23,6 +23,7 @@ std::unique_ptr<ConvolutionSlot::Response> ConvolutionSlot::build (std::shared_p
         response->file = std::move (file);
         response->gain = designed.gain;
         response->mixLevels = std::move (designed.mixLevels);
+        response->length = static_cast<int> (designed.taps.size());
         response->convolver.setResponse (designed.taps.data(), designed.taps.size(), tailPhase);
         return response;
     }
@@ -84,6 +85,14 @@ void ConvolutionSlot::prepare (double sampleRate, int blockSize)
         else
             handOff.current()->convolver.reset();
     }
+}
+
+void ConvolutionSlot::adoptPending() noexcept
+{
+    const auto* before = handOff.current();
+    handOff.adopt();
+    if (const auto* adopted = handOff.current(); adopted != before && adopted != nullptr)
+        handOff.holdFade (adopted->length);
 }
 
 void ConvolutionSlot::convolve (Response* response, const float* input, float* output, int numSamples) noexcept

@@ -39,6 +39,7 @@ public:
         dsp::PartitionedConvolver convolver;
         float gain = 1.0f;
         std::vector<float> mixLevels;
+        int length = 0;
     };
 
     // tailPhase: see dsp::PartitionedConvolver::setResponse; slots that play
@@ -57,8 +58,11 @@ public:
     // rate from its samples.
     void prepare (double sampleRate, int blockSize);
 
-    // Audio thread, first thing in a block.
-    void adoptPending() noexcept { handOff.adopt(); }
+    // Audio thread, first thing in a block. A new response hears the input
+    // for as long as it lasts before it crossfades in, so that it takes
+    // over with the history the old one has: a swap neither replays nor
+    // starts from silence.
+    void adoptPending() noexcept;
 
     // Audio thread: output = gain x (the response convolved with input), or
     // the input itself while there is no response; crossfaded while a new
@@ -73,7 +77,7 @@ public:
     // Audio thread: the response playing, or null.
     const Response* current() const noexcept { return handOff.current(); }
 
-    static constexpr double crossfadeSeconds = 0.03;
+    static constexpr double crossfadeSeconds = 0.05;
 
 private:
     std::unique_ptr<Response> build (std::shared_ptr<const ResponseFile> file, DeviceSettings::Values settings,

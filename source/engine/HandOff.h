@@ -14,7 +14,8 @@
 // A loader offers a new object under lock(). The audio thread adopts it at
 // the start of a block when it gets the lock; it only tries, and a later
 // block adopts when a loader holds it. The object it replaces goes on
-// playing for a crossfade (its owner mixes the two while isFading()), and is
+// playing for a crossfade (its owner mixes the two while isFading(); the
+// owner may hold the crossfade back while the new object warms up), and is
 // then retired: parked until the message thread's next offer or settle
 // frees it. Only one object fades out at a time; a newer offer waits for
 // the crossfade before it.
@@ -53,6 +54,7 @@ public:
         }
         fadeSamples = std::max (newFadeSamples, 0);
         fadeRemaining = 0;
+        holdSamples = 0;
     }
 
     // Message thread while no block runs: puts a rebuilt object in the place
@@ -80,6 +82,7 @@ public:
         {
             outgoing = std::exchange (active, std::move (pending));
             ready = false;
+            holdSamples = 0;
             fadeRemaining = fadeSamples;
             if (fadeRemaining == 0 && retired == nullptr)
                 retired = std::move (outgoing);
@@ -98,8 +101,19 @@ public:
     {
         if (fadeRemaining <= 0)
             return 1.0f;
+        // Counted from the end of the hold; within it, the share is 0.
         const auto done = fadeSamples - fadeRemaining + i + 1;
         return std::clamp (static_cast<float> (done) / static_cast<float> (fadeSamples), 0.0f, 1.0f);
+    }
+
+    // Audio thread, right after an adoption: the crossfade waits this many
+    // samples (the new object hears the input meanwhile, but is not heard).
+    void holdFade (int samples) noexcept
+    {
+        if (fadeRemaining != fadeSamples + holdSamples || samples < 0)
+            return;
+        holdSamples = samples;
+        fadeRemaining = fadeSamples + holdSamples;
     }
 
     // Audio thread, after the block's samples went through.
@@ -116,5 +130,5 @@ private:
 
     // The audio thread's own (and settle's, while no block runs).
     std::unique_ptr<Object> active, outgoing;
-    int fadeSamples = 0, fadeRemaining = 0;
+    int fadeSamples = 0, fadeRemaining = 0, holdSamples = 0;
 };

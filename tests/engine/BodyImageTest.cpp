@@ -108,18 +108,18 @@ TEST_F (BodyImageFiles, FullMixOfAUnitImageIsTransparentAndNothingIsLate)
     for (size_t i = 0; i < input.size(); ++i)
         ASSERT_NEAR (output[i], input[i], 1e-6f) << i;
 
-    // Past the new image's crossfade.
+    // Past the new image's warm-up and crossfade.
     ASSERT_TRUE (stage.loadImage (imageFile ("body.wav", resonance()), whyNot)) << whyNot;
-    std::vector<float> impulse (5000, 0.0f);
-    impulse[2000] = 1.0f;
+    std::vector<float> impulse (9000, 0.0f);
+    impulse[6000] = 1.0f;
     const auto response = run (stage, impulse, 100.0f, 64);
-    for (size_t i = 0; i < 2000; ++i)
+    for (size_t i = 0; i < 6000; ++i)
         ASSERT_NEAR (response[i], 0.0f, 1e-6f) << i;
     const auto image = resonance();
-    const auto gain = response[2000] / image[0];
+    const auto gain = response[6000] / image[0];
     EXPECT_GT (gain, 0.0f);
     for (size_t k = 0; k < image.size(); k += 97)
-        EXPECT_NEAR (response[2000 + k], gain * image[k], 1e-5f) << k;
+        EXPECT_NEAR (response[6000 + k], gain * image[k], 1e-5f) << k;
 }
 
 // Loudness-matched: a guitar-like (pink-ish) signal keeps its level at
@@ -299,6 +299,7 @@ TEST_F (BodyImageFiles, NothingHeardBeforeASilenceReplaysAfterIt)
         std::vector<float> silence (64, 0.0f);
         for (int block = 0; block < 2 * 750; ++block)
         {
+            std::fill (silence.begin(), silence.end(), 0.0f);
             if (skipped)
                 stage.skip (64);
             else

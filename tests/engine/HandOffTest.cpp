@@ -55,13 +55,18 @@ TEST (HandOff, TheAudioThreadNeverWaitsNorFrees)
     EXPECT_FALSE (handOff.isFading());
     EXPECT_EQ (watch.allocations() + watch.releases(), 0u);
 
+    // This time the new object warms up for two samples before it is heard.
     offer (handOff, std::move (b));
     handOff.adopt();
+    handOff.holdFade (2);
     EXPECT_EQ (handOff.current(), second);
     EXPECT_EQ (handOff.fadingOut(), first);
-    handOff.advance (2);
+    EXPECT_FLOAT_EQ (handOff.fadeInGain (1), 0.0f);
+    EXPECT_FLOAT_EQ (handOff.fadeInGain (2), 0.25f);
+    handOff.advance (4);
     EXPECT_FLOAT_EQ (handOff.fadeInGain (0), 0.75f);
     handOff.advance (2);
+    EXPECT_FALSE (handOff.isFading());
     handOff.adopt();
     EXPECT_EQ (handOff.fadingOut(), nullptr) << "retired once faded out";
     EXPECT_EQ (destroyed, 0) << "but not freed by the audio thread";

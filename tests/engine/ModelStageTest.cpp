@@ -373,7 +373,7 @@ TEST_F (ModelStageFiles, ALoadRacingAPrepareEndsAtThePreparedRate)
     const auto impulseThrough = [] (ModelStage& stage)
     {
         std::vector<float> block (64, 0.0f);
-        for (int silent = 0; silent < 100; ++silent)
+        for (int silent = 0; silent < 250; ++silent)
         {
             stage.adoptPending();
             stage.process (block.data(), 64);

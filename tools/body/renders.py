@@ -2,7 +2,8 @@
 electric through tambrel-render, and the WAV files in between.
 
 Everything runs inside a caller's temporary folder; tambrel-render gets that
-folder as HOME, so no render ever touches the user's own settings.
+folder as HOME, so no render ever touches the user's own settings. The
+tambrel-render used is the build's, or the one TAMBREL_RENDER names.
 """
 import os
 import shutil
@@ -20,12 +21,11 @@ import midi_file
 SAMPLE_RATE = 48000
 SOUND_FONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
 ELECTRIC_PROGRAM = 27   # "Electric Guitar (clean)", 0-based
-ACOUSTIC_PROGRAM = 25   # "Acoustic Guitar (steel)", 0-based
 SYNTH_GAIN = 0.5        # fluidsynth's master gain: peaks stay well under full scale
 CLIP_LEVEL = 0.98
 
 REPO = Path(__file__).resolve().parents[2]
-RENDER_TOOL = REPO / "build" / "tools" / "render" / "tambrel-render"
+RENDER_TOOL = Path(os.environ.get("TAMBREL_RENDER") or REPO / "build" / "tools" / "render" / "tambrel-render")
 FACTORY_PRESET = "Default Voss"
 
 
@@ -64,7 +64,7 @@ def require_tools():
     if not SOUND_FONT.is_file():
         fail(f"{SOUND_FONT} is missing (Debian package fluid-soundfont-gm)")
     if not os.access(RENDER_TOOL, os.X_OK):
-        fail(f"{RENDER_TOOL} is missing: build Tambrel first (bash scripts/build.sh)")
+        fail(f"{RENDER_TOOL} is missing: build Tambrel first (bash scripts/build.sh) or name one in TAMBREL_RENDER")
 
 
 def synthesise(notes, program, folder, name):
