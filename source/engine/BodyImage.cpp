@@ -113,7 +113,12 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
     // At 0 % the image still listens, so that turning it up plays what it
     // heard just now, never what it heard before a gap and never from
     // silence; the samples stay exactly as they are.
-    const auto silent = ! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f);
+    if (! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f))
+    {
+        slot.listen (channel0, numSamples);
+        return;
+    }
+
     const auto& levels = image->mixLevels;
     const auto piece = static_cast<int> (wet.size());
     for (int start = 0; start < numSamples; start += piece)
@@ -121,8 +126,6 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
         const auto count = std::min (piece, numSamples - start);
         auto* samples = channel0 + start;
         slot.process (samples, wet.data(), count);
-        if (silent)
-            continue;
         for (int i = 0; i < count; ++i)
         {
             const auto m = mix.getNextValue();

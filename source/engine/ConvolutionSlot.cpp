@@ -74,6 +74,9 @@ void ConvolutionSlot::prepare (double sampleRate, int blockSize)
     const auto frames = static_cast<size_t> (std::max (blockSize, 1));
     fadingOut.assign (frames, 0.0f);
     fadingIn.assign (frames, 0.0f);
+    heard.assign (static_cast<size_t> (dsp::PartitionedConvolver::headPartition), 0.0f);
+    heardOutput.assign (heard.size(), 0.0f);
+    heardCount = 0;
     interrupted = false;
 
     // Built again for the rate from the samples in memory; the file may be gone.
@@ -119,20 +122,60 @@ void ConvolutionSlot::clearHistories() noexcept
     handOff.endFade();
 }
 
+void ConvolutionSlot::restartIfInterrupted() noexcept
+{
+    if (! interrupted)
+        return;
+    clearHistories();
+    heardCount = 0;
+    interrupted = false;
+}
+
+void ConvolutionSlot::feedHeard() noexcept
+{
+    if (heardCount > 0)
+        if (auto* playing = handOff.current())
+            playing->convolver.process (heard.data(), heardOutput.data(), heardCount);
+    heardCount = 0;
+}
+
+void ConvolutionSlot::listen (const float* input, int numSamples) noexcept
+{
+    restartIfInterrupted();
+    handOff.endFade();
+    auto* playing = handOff.current();
+    if (playing == nullptr || heard.empty())
+    {
+        heardCount = 0;
+        return;
+    }
+
+    for (int done = 0; done < numSamples;)
+    {
+        const auto boundary = std::min (playing->convolver.samplesToBoundary(), static_cast<int> (heard.size()));
+        const auto count = std::min (numSamples - done, boundary - heardCount);
+        std::copy_n (input + done, count, heard.begin() + heardCount);
+        heardCount += count;
+        done += count;
+        if (heardCount >= boundary)
+            feedHeard();
+    }
+}
+
 void ConvolutionSlot::process (const float* input, float* output, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
 
-    if (interrupted)
-    {
-        clearHistories();
-        interrupted = false;
-    }
+    restartIfInterrupted();
+    feedHeard();
 
     if (! handOff.isFading() || fadingIn.empty())
     {
+        // Unprepared, a crossfade still runs its course (unheard), so that
+        // the old response is retired and the next one can come in.
         convolve (handOff.current(), input, output, numSamples);
+        handOff.advance (numSamples);
         return;
     }
 
@@ -157,5 +200,6 @@ void ConvolutionSlot::process (const float* input, float* output, int numSamples
 void ConvolutionSlot::skip (int) noexcept
 {
     interrupted = true;
+    heardCount = 0;
     handOff.endFade();
 }

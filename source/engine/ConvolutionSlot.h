@@ -69,6 +69,11 @@ public:
     // response comes in. input and output may be the same array.
     void process (const float* input, float* output, int numSamples) noexcept;
 
+    // Audio thread: the response hears the input, but nobody hears the
+    // response (its owner plays it at 0 %). The input is fed in whole
+    // partitions, so tiny blocks cost little; a crossfade ends at once.
+    void listen (const float* input, int numSamples) noexcept;
+
     // Audio thread: this block's input never reached the slot (the owner
     // skipped it). The next process starts from silence, so what was
     // played before the gap never sounds again.
@@ -84,6 +89,8 @@ private:
                                      juce::String& whyNot) const;
     static void convolve (Response* response, const float* input, float* output, int numSamples) noexcept;
     void clearHistories() noexcept;
+    void restartIfInterrupted() noexcept;
+    void feedHeard() noexcept;
 
     Designer design;
     int tailPhase = 0;
@@ -97,4 +104,8 @@ private:
 
     std::vector<float> fadingOut, fadingIn;
     bool interrupted = false;
+
+    // What listen has taken in but not yet fed to the response.
+    std::vector<float> heard, heardOutput;
+    int heardCount = 0;
 };

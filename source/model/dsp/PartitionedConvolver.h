@@ -36,6 +36,10 @@ public:
     void setResponse (const float* response, size_t length, int tailPhase = 0);
 
     bool hasResponse() const noexcept { return head != nullptr; }
+
+    // Samples until the current first-stage partition is complete: a call
+    // of exactly that many costs one transform pair for all of them.
+    int samplesToBoundary() const noexcept { return head != nullptr ? head->partitionSize() - headFill : 0; }
     int partitionSize() const noexcept { return head != nullptr ? head->partitionSize() : 0; }
 
     static constexpr int headPartition = 64;
