@@ -206,8 +206,12 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
 
     StandaloneHost::unmuteInputIfFeedbackFlagged();
 
+    // A window opens on the tuner as the processor has it: an earlier window
+    // may have left it on.
     tunerImage = embeddedImage (BinaryData::diapason_white_png, BinaryData::diapason_white_pngSize);
-    setTunerButtonLook (false);
+    tunerActive = audioProcessor.tunerEnabled.load();
+    tunerButton.setToggleState (tunerActive, juce::dontSendNotification);
+    setTunerButtonLook (tunerActive);
     tunerButton.setComponentID ("tuner");
     tunerButton.setClickingTogglesState (true);
     tunerButton.onClick = [this] { toggleTuner(); };

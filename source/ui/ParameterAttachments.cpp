@@ -17,7 +17,19 @@ namespace ParameterAttachments
 std::unique_ptr<juce::SliderParameterAttachment> attach (juce::AudioProcessorValueTreeState& parameters,
                                                          const char* parameterId, juce::Slider& slider)
 {
-    return attachControl<juce::SliderParameterAttachment> (parameters, parameterId, slider);
+    auto attachment = attachControl<juce::SliderParameterAttachment> (parameters, parameterId, slider);
+
+    // Typed text that does not start with a number keeps the value: read as
+    // a number it would be 0 (0 dB for the gate is a heavy expander).
+    slider.valueFromTextFunction = [&slider, parameterText = slider.valueFromTextFunction] (const juce::String& text)
+    {
+        const auto typed = text.trimStart();
+        const auto number = typed.trimCharactersAtStart ("+-").trimStart();
+        if (! (juce::CharacterFunctions::isDigit (number[0]) || (number[0] == '.' && juce::CharacterFunctions::isDigit (number[1]))))
+            return slider.getValue();
+        return parameterText != nullptr ? parameterText (text) : typed.getDoubleValue();
+    };
+    return attachment;
 }
 
 std::unique_ptr<juce::ButtonParameterAttachment> attach (juce::AudioProcessorValueTreeState& parameters,

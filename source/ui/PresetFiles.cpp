@@ -68,9 +68,15 @@ bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& fil
     if (xml == nullptr)
         return false;
     StateDocument::dropNonFiniteValues (*xml);
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
+    const auto loaded = juce::ValueTree::fromXml (*xml);
+    if (! loaded.isValid())
         return false;
+
+    // The values go into a tree of the processor's own type, whatever the
+    // file's root is called: a tree of another type would be saved under
+    // that name, and the next start would refuse the whole state.
+    juce::ValueTree tree (parameters.state.getType());
+    tree.copyPropertiesAndChildrenFrom (loaded, nullptr);
     StateDocument::completeParameterValues (tree, parameters.processor, StateDocument::ValueForMissing::defaultValue);
     parameters.replaceState (tree);
     return true;

@@ -100,6 +100,30 @@ TEST_F (EditorFixture, SwitchingTheTunerOffClearsTheReading)
     EXPECT_EQ (processor.tunerCents.load(), 0.0f);
 }
 
+// Closing the window leaves the tuner as it was; the next window shows it so.
+TEST_F (EditorFixture, ANewWindowShowsTheTunerAsTheLastOneLeftIt)
+{
+    const auto tunerOf = [] (CorvaneEditor& window)
+    {
+        for (auto* child : window.getChildren())
+            if (child->getComponentID() == "tuner")
+                return dynamic_cast<juce::Button*> (child);
+        return static_cast<juce::Button*> (nullptr);
+    };
+    ASSERT_NE (tunerOf (*editor), nullptr);
+    tunerOf (*editor)->setToggleState (true, juce::sendNotificationSync);
+    processor.editorBeingDeleted (editor.get());   // as the wrapper does before it deletes one
+    editor.reset();
+
+    EXPECT_TRUE (processor.tunerEnabled.load());
+    const std::unique_ptr<CorvaneEditor> next { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
+    ASSERT_NE (next, nullptr);
+    ASSERT_NE (tunerOf (*next), nullptr);
+    EXPECT_TRUE (tunerOf (*next)->getToggleState());
+    EXPECT_TRUE (processor.tunerEnabled.load());
+    processor.editorBeingDeleted (next.get());
+}
+
 TEST_F (EditorFixture, FootswitchesFollowTheirParameters)
 {
     setParameter (processor, ParamIDs::bypass, 1.0f);

@@ -203,3 +203,27 @@ TEST_F (Sidebar, PanelSitsInTheMiddleAndAClickOutsideCloses)
     press (370.0f, 200.0f);   // the right edge is outside
     EXPECT_EQ (closeRequests, 2);
 }
+
+// A preset file written by hand or by another program may call its root
+// anything: its values load into the processor's own tree, so the state
+// saved at exit is still one the next start accepts.
+TEST_F (Sidebar, APresetWithAnotherRootLoadsItsValuesAndKeepsTheStateReadable)
+{
+    const auto folder = PresetFiles::folder();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Mine.xml");
+    ASSERT_TRUE (file.replaceWithText ("<MyPreset><PARAM id=\"inputGain\" value=\"7\"/><PARAM id=\"bypass\" value=\"1\"/>"
+                                       "<PARAM id=\"body\" value=\"0.8\"/></MyPreset>"));
+
+    sidebar.loadUserPreset (file, "Mine");
+    EXPECT_EQ (processor.parameters.state.getType().toString(), "Parameters");
+    EXPECT_NEAR (getParameter (processor, ParamIDs::inputGain), 7.0f, 1e-3f);
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    CorvaneProcessor nextStart;
+    nextStart.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_NEAR (getParameter (nextStart, ParamIDs::inputGain), 7.0f, 1e-3f);
+    EXPECT_NEAR (getParameter (nextStart, ParamIDs::bypass), 1.0f, 1e-3f);
+    EXPECT_NEAR (getParameter (nextStart, ParamIDs::body), 0.8f, 1e-3f);
+}
