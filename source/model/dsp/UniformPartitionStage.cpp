@@ -57,7 +57,9 @@ UniformPartitionStage::UniformPartitionStage (const float* taps, size_t numTaps,
 
 void UniformPartitionStage::reset() noexcept
 {
-    std::fill (inputSpectra.begin(), inputSpectra.end(), 0.0f);
+    // The ring of input spectra is not cleared (at high rates it is large):
+    // only the entries written since are read.
+    heardPartitions = 0;
     std::fill (window.begin(), window.end(), 0.0f);
     std::fill (carriedRe.begin(), carriedRe.end(), 0.0f);
     std::fill (carriedIm.begin(), carriedIm.end(), 0.0f);
@@ -112,13 +114,14 @@ void UniformPartitionStage::processImmediate (const float* input, float* output,
     // The partition is complete: its window's spectrum joins the ring, and
     // the share of every complete partition in the next one is summed now.
     newest = (newest + 1) % ringSize;
+    heardPartitions = std::min (heardPartitions + 1, ringSize);
     std::copy (currentRe.begin(), currentRe.end(), spectrumRe (inputSpectra, newest));
     std::copy (currentIm.begin(), currentIm.end(), spectrumIm (inputSpectra, newest));
     completePartition();
 
     std::fill (sumRe.begin(), sumRe.end(), 0.0f);
     std::fill (sumIm.begin(), sumIm.end(), 0.0f);
-    for (size_t p = 1; p < numPartitions; ++p)
+    for (size_t p = 1; p < std::min (numPartitions, heardPartitions + 1); ++p)
     {
         const auto slot = ringSlot (p - 1);
         multiplyAdd (spectrumRe (inputSpectra, slot), spectrumIm (inputSpectra, slot),
@@ -164,6 +167,7 @@ void UniformPartitionStage::workStep() noexcept
     if (step == 0)
     {
         newest = (newest + 1) % ringSize;
+        heardPartitions = std::min (heardPartitions + 1, ringSize);
         transform.forward (completeWindow.data(), spectrumRe (inputSpectra, newest), spectrumIm (inputSpectra, newest));
         std::fill (sumRe.begin(), sumRe.end(), 0.0f);
         std::fill (sumIm.begin(), sumIm.end(), 0.0f);
@@ -180,7 +184,7 @@ void UniformPartitionStage::workStep() noexcept
     // Partition p of the response meets the window p partitions before the newest.
     const auto share = static_cast<size_t> (step - 1);
     const auto first = numPartitions * share / productSteps;
-    const auto last = numPartitions * (share + 1) / productSteps;
+    const auto last = std::min (numPartitions * (share + 1) / productSteps, heardPartitions);
     for (auto p = first; p < last; ++p)
     {
         const auto slot = ringSlot (p);

@@ -73,6 +73,7 @@ private:
     std::vector<float> inputSpectra;     // ring of the last ringSize input windows
     size_t ringSize = 0;
     size_t newest = 0;
+    size_t heardPartitions = 0;          // ring entries written since the last reset
 
     std::vector<float> window;           // previous partition, then the current one
     int fill = 0;

@@ -202,3 +202,25 @@ TEST_F (FastConvolution, ProcessingNeitherAllocatesNorLocks)
     EXPECT_EQ (watch.allocations(), 0u);
     EXPECT_EQ (watch.locks(), 0u);
 }
+
+// A reset in the middle of playing: from then on the output is exactly what
+// a fresh convolution makes of the same input, in both stages, whatever
+// was played before.
+TEST_F (FastConvolution, AResetForgetsEverythingBeforeIt)
+{
+    const ImpulseResponse response (responseFile (20000), 96000.0);
+    const auto input = fullScaleNoise (40000);
+    const std::vector<double> later (input.begin() + 17000, input.end());
+    for (const auto phase : { 0, dsp::PartitionedConvolver::tailPartition / 2 })
+    {
+        dsp::PartitionedConvolver played, fresh;
+        setResponse (played, response, phase);
+        setResponse (fresh, response, phase);
+        run (played, std::vector<double> (input.begin(), input.begin() + 17000), { 100, 37 });
+        played.reset();
+        const auto afterReset = run (played, later, { 64, 5, 300 });
+        const auto expected = run (fresh, later, { 64, 5, 300 });
+        for (size_t i = 0; i < later.size(); ++i)
+            ASSERT_NEAR (afterReset[i], expected[i], 1e-6) << "sample " << i << ", tail phase " << phase;
+    }
+}
