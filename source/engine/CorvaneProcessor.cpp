@@ -11,6 +11,7 @@ namespace
 const juce::Identifier modelPathProperty { "namModel" };
 const juce::Identifier irPathProperty { "irFile" };
 const juce::Identifier bodyImageProperty { "bodyImage" };
+const juce::Identifier recordingsFolderProperty { "recordingsFolder" };
 
 // Orders the tree's PARAM children as the parameters are indexed; the
 // framework's tree keeps them in the order it created or restored them.
@@ -86,9 +87,9 @@ void CorvaneProcessor::releaseResources()
     reverbStage.reset();
 }
 
-void CorvaneProcessor::startRecording()
+juce::Result CorvaneProcessor::startRecording()
 {
-    recorder.startRecording (sampleRate, getTotalNumOutputChannels());
+    return recorder.startRecording (sampleRate, getTotalNumOutputChannels());
 }
 
 void CorvaneProcessor::togglePause()
@@ -261,6 +262,7 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
     state.setProperty (irPathProperty, modelStage.getIrPath(), nullptr);
     state.setProperty (bodyImageProperty, bodyImage.getImagePath(), nullptr);
+    state.setProperty (recordingsFolderProperty, recorder.getChosenFolder(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -293,6 +295,11 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     juce::String ignored;
     if (! playable || ! bodyImage.loadImage (image, ignored))
         bodyImage.loadImage ({}, ignored);
+
+    // The recordings folder the player chose, while it is still there.
+    if (const auto folder = state.getProperty (recordingsFolderProperty).toString();
+        juce::File::isAbsolutePath (folder) && juce::File (folder).isDirectory())
+        recorder.setRecordingsFolder (juce::File (folder));
 }
 
 bool CorvaneProcessor::loadModel (const juce::String& path)

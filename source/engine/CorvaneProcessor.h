@@ -94,8 +94,9 @@ public:
     // Records the final output; the editor reads its state and time.
     Recorder recorder;
 
-    // Message thread. A recording takes the current rate and output channels.
-    void startRecording();
+    // Message thread. A recording takes the current rate and output channels;
+    // fails with the reason when it cannot start.
+    juce::Result startRecording();
     void togglePause();
     void stopRecording();
     juce::File getRecordingsFolder() const;

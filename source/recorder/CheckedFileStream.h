@@ -35,6 +35,8 @@ public:
     ~CheckedFileStream() override;
 
     bool failedToOpen() const { return file.failedToOpen(); }
+    // Why the file could not be opened ("Permission denied").
+    juce::String openFailure() const { return file.getStatus().getErrorMessage(); }
     bool hasFailed() const { return failure->happened(); }
 
     bool write (const void* data, size_t numBytes) override;

@@ -49,6 +49,37 @@ void Recorder::setRecordingsFolder (const juce::File& folder)
     recordingsFolder = folder.getFullPathName();
 }
 
+juce::String Recorder::getChosenFolder() const
+{
+    const juce::SpinLock::ScopedLockType lock (folderLock);
+    return recordingsFolder;
+}
+
+juce::Result Recorder::checkFolder (const juce::File& folder)
+{
+    if (! folder.isDirectory())
+        return juce::Result::fail (folder.getFullPathName() + " is not a folder");
+    // Only a file really made there proves it: permissions, read-only mounts
+    // and pseudo file systems all answer differently.
+    const auto probe = folder.getNonexistentChildFile (".tambrel-write-check", ".tmp", false);
+    juce::String reason;
+    bool written = false, created = false;
+    {
+        juce::FileOutputStream stream (probe, 16);
+        created = stream.openedOk();
+        written = created && stream.write ("x", 1);
+        stream.flush();
+        written = written && stream.getStatus().wasOk();
+        reason = stream.getStatus().getErrorMessage();
+    }
+    if (created)
+        probe.deleteFile();
+    if (! written)
+        return juce::Result::fail ("Cannot write to " + folder.getFullPathName()
+                                   + (reason.isNotEmpty() ? ": " + reason : juce::String()));
+    return juce::Result::ok();
+}
+
 juce::File Recorder::getRecordingFile() const
 {
     return recordingFile.isNotEmpty() ? juce::File (recordingFile) : juce::File();
@@ -67,16 +98,19 @@ juce::File Recorder::nextFreeFile() const
     return file;
 }
 
-void Recorder::startRecording (double sampleRate, int numChannels)
+juce::Result Recorder::startRecording (double sampleRate, int numChannels)
 {
-    if (recordState.load() != stopped || sampleRate <= 0.0 || numChannels <= 0)
-        return;
+    if (recordState.load() != stopped)
+        return juce::Result::ok();
+    if (sampleRate <= 0.0 || numChannels <= 0)
+        return juce::Result::fail ("No audio is running: choose an audio device first");
 
     const auto file = nextFreeFile();
     auto failure = std::make_shared<CheckedFileStream::Failure>();
     auto stream = std::make_unique<CheckedFileStream> (file, 32768, failure);
     if (stream->failedToOpen())
-        return;
+        return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": "
+                                   + stream->openFailure());
 
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
         stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
@@ -84,7 +118,8 @@ void Recorder::startRecording (double sampleRate, int numChannels)
     {
         stream.reset();
         file.deleteFile();
-        return;
+        return juce::Result::fail ("Cannot record " + juce::String (numChannels) + " channels at "
+                                   + juce::String (sampleRate, 0) + " Hz as WAV");
     }
     stream.release(); // the writer owns it now
     recordingFile = file.getFullPathName();
@@ -111,6 +146,7 @@ void Recorder::startRecording (double sampleRate, int numChannels)
         recordedSeconds = 0.0;
         recordState = recording;
     }
+    return juce::Result::ok();
 }
 
 bool Recorder::hasWriteFailed() const

@@ -23,8 +23,9 @@ public:
     ~Recorder();   // completes a running recording
 
     // Message thread. Opens a new file in the recordings folder when
-    // stopped (nothing happens otherwise, or when the file cannot be made).
-    void startRecording (double sampleRate, int numChannels);
+    // stopped (nothing happens otherwise). Fails, with the reason, when no
+    // audio runs or the file cannot be made.
+    juce::Result startRecording (double sampleRate, int numChannels);
     void togglePause();
     // Completes the file; the counters return to 0.
     void stopRecording();
@@ -33,6 +34,10 @@ public:
     // the home folder, created when missing.
     juce::File getRecordingsFolder() const;
     void setRecordingsFolder (const juce::File& folder);
+    // The folder the player chose (empty when none was), as it was set.
+    juce::String getChosenFolder() const;
+    // Whether takes can be written into a folder, and if not, why.
+    static juce::Result checkFolder (const juce::File& folder);
 
     // The most recent recording file.
     juce::File getRecordingFile() const;
