@@ -1,11 +1,11 @@
 #include "ui/AudioSettingsOverlay.h"
 
 #include "ui/OverlayPanel.h"
+#include "ui/Palette.h"
 #include "ui/StandaloneHost.h"
 
 namespace
 {
-const juce::Colour cream { 0xFFF2F0D5 };
 const juce::Colour rule { 0xFF5A3535 };
 } // namespace
 
@@ -13,7 +13,7 @@ AudioSettingsOverlay::AudioSettingsOverlay()
 {
     setOpaque (false);
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    closeButton.setColour (juce::TextButton::textColourOffId, cream);
+    closeButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
     closeButton.onClick = [this]
     {
         if (onCloseRequested)
@@ -37,13 +37,13 @@ AudioSettingsOverlay::AudioSettingsOverlay()
             feedbackControlsShown = true;
             feedbackLabel.setText ("Feedback loop protection", juce::dontSendNotification);
             feedbackLabel.setFont (juce::Font (13.0f, juce::Font::bold));
-            feedbackLabel.setColour (juce::Label::textColourId, cream);
+            feedbackLabel.setColour (juce::Label::textColourId, Palette::cream);
             feedbackLabel.setJustificationType (juce::Justification::centredLeft);
             addAndMakeVisible (feedbackLabel);
 
             muteInputToggle.setClickingTogglesState (true);
             muteInputToggle.getToggleStateValue().referTo (*muteInput);
-            muteInputToggle.setColour (juce::ToggleButton::textColourId, cream);
+            muteInputToggle.setColour (juce::ToggleButton::textColourId, Palette::cream);
             addAndMakeVisible (muteInputToggle);
         }
     }
@@ -76,7 +76,7 @@ void AudioSettingsOverlay::paint (juce::Graphics& g)
     const auto p = panelBounds;
     OverlayPanel::paintBackdrop (g, p, rule);
 
-    g.setColour (cream);
+    g.setColour (Palette::cream);
     g.setFont (juce::Font (18.0f, juce::Font::bold));
     g.drawText ("Audio Settings", juce::Rectangle<int> (static_cast<int> (p.getX() + 20.0f), static_cast<int> (p.getY() + 12.0f), 250, 30),
                 juce::Justification::centredLeft, true);

@@ -51,10 +51,17 @@ juce::File fileFor (const juce::String& typedName)
     return file.getParentDirectory() == presets ? file : juce::File();
 }
 
-bool save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
+juce::Result save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
 {
     const auto xml = parameters.copyState().createXml();
-    return xml != nullptr && file.getParentDirectory().createDirectory() && xml->writeTo (file);
+    if (xml == nullptr)
+        return juce::Result::fail ("the settings could not be read");
+    if (const auto folderMade = file.getParentDirectory().createDirectory(); folderMade.failed())
+        return folderMade;
+    // writeTo goes through a temporary file: a failure leaves an older preset whole.
+    if (! xml->writeTo (file))
+        return juce::Result::fail ("cannot write " + file.getFullPathName());
+    return juce::Result::ok();
 }
 
 bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)

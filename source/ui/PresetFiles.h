@@ -26,9 +26,9 @@ juce::String displayName (const juce::File& file);
 juce::File fileFor (const juce::String& typedName);
 
 // Writes a copy of the parameter state as a preset file (the framework's
-// default XML text format), replacing a file of that name. False when it
-// could not be written (the folder is then left as it was).
-bool save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file);
+// default XML text format), replacing a file of that name. Fails, with the
+// reason, when it could not be written (the folder is then left as it was).
+juce::Result save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file);
 
 // Replaces the parameter state with the file's; false (and nothing changed)
 // when the file cannot be read or holds no valid tree.

@@ -2,42 +2,50 @@
 
 #include "ui/FactoryPresets.h"
 #include "ui/OverlayPanel.h"
+#include "ui/Palette.h"
 #include "ui/PresetFiles.h"
 
 #include <BinaryData.h>
 
 namespace
 {
-const juce::Colour cream { 0xFFF2F0D5 };
-const juce::Colour darkBrown { 0xFF340A0D };
 const juce::Colour burgundy { 0xFF61191E };
-const juce::Colour copper { 0xFFA66B37 };
 
 std::unique_ptr<juce::TextButton> listButton (const juce::String& name)
 {
     auto button = std::make_unique<juce::TextButton> (name);
-    button->setColour (juce::TextButton::buttonColourId, darkBrown);
-    button->setColour (juce::TextButton::textColourOffId, cream);
+    button->setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
+    button->setColour (juce::TextButton::textColourOffId, Palette::cream);
     button->setWantsKeyboardFocus (false);
     return button;
 }
 
-void askInADialog (const juce::File& file, std::function<void()> deleteForGood)
+void askInADialog (const juce::String& title, const juce::String& question, const juce::String& yes,
+                   const juce::String& no, std::function<void()> onYes)
 {
-    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Delete preset",
-                                        "There is no trash to move \"" + PresetFiles::displayName (file)
-                                            + "\" to. Delete it for good?",
-                                        "Delete", "Keep", nullptr,
-                                        juce::ModalCallbackFunction::create ([deleteForGood] (int result)
+    juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question, yes, no, nullptr,
+                                        juce::ModalCallbackFunction::create ([onYes] (int result)
                                                                              {
                                                                                  if (result != 0)
-                                                                                     deleteForGood();
+                                                                                     onYes();
                                                                              }));
+}
+
+void askBeforeDeleting (const juce::File& file, std::function<void()> deleteForGood)
+{
+    askInADialog ("Delete preset", "There is no trash to move \"" + PresetFiles::displayName (file) + "\" to. Delete it for good?",
+                  "Delete", "Keep", std::move (deleteForGood));
+}
+
+void askBeforeReplacing (const juce::File& file, std::function<void()> replace)
+{
+    askInADialog ("Replace preset", "A preset named \"" + PresetFiles::displayName (file) + "\" exists. Replace it?",
+                  "Replace", "Keep", std::move (replace));
 }
 } // namespace
 
 PresetsSidebar::PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTree)
-    : confirmPermanentDelete (askInADialog), parameters (&parameterTree)
+    : confirmPermanentDelete (askBeforeDeleting), confirmReplace (askBeforeReplacing), parameters (&parameterTree)
 {
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -47,25 +55,34 @@ PresetsSidebar::PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTre
     viewport.setScrollBarsShown (true, false);
     for (auto* component : { static_cast<juce::Component*> (&viewport), static_cast<juce::Component*> (&viewport.getVerticalScrollBar()) })
     {
-        component->setColour (juce::ScrollBar::thumbColourId, cream);
+        component->setColour (juce::ScrollBar::thumbColourId, Palette::cream);
         component->setColour (juce::ScrollBar::trackColourId, burgundy);
     }
     addAndMakeVisible (viewport);
 
     nameEditor.setMultiLine (false);
     nameEditor.setTextToShowWhenEmpty ("Preset name...", juce::Colour (0xFF6A6A6A));
-    nameEditor.setColour (juce::TextEditor::backgroundColourId, darkBrown);
-    nameEditor.setColour (juce::TextEditor::textColourId, cream);
-    nameEditor.setColour (juce::TextEditor::outlineColourId, darkBrown);
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, Palette::darkBrown);
+    nameEditor.setColour (juce::TextEditor::textColourId, Palette::cream);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, Palette::darkBrown);
+    nameEditor.setTitle ("Preset name");
+    nameEditor.onReturnKey = [this] { saveCurrentPreset(); };
+    nameEditor.onEscapeKey = [this]
+    {
+        if (onCloseRequested)
+            onCloseRequested();
+    };
     addAndMakeVisible (nameEditor);
 
-    saveButton.setColour (juce::TextButton::buttonColourId, darkBrown);
-    saveButton.setColour (juce::TextButton::textColourOffId, cream);
+    saveButton.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
+    saveButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
     saveButton.onClick = [this] { saveCurrentPreset(); };
     addAndMakeVisible (saveButton);
 
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    closeButton.setColour (juce::TextButton::textColourOffId, cream);
+    closeButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
+    closeButton.setTitle ("Close presets");
+    closeButton.setTooltip ("Close (Escape)");
     closeButton.onClick = [this]
     {
         if (onCloseRequested)
@@ -84,28 +101,82 @@ PresetsSidebar::~PresetsSidebar()
 void PresetsSidebar::loadFactoryPreset (const juce::String& name)
 {
     FactoryPresets::apply (name, *parameters);
+    showMessage ({}, false);
     if (onPresetLoaded)
         onPresetLoaded (name);
 }
 
 void PresetsSidebar::loadUserPreset (const juce::File& file, const juce::String& name)
 {
-    PresetFiles::load (*parameters, file);
+    // A preset that cannot be read changes nothing, and is not named as loaded.
+    if (! PresetFiles::load (*parameters, file))
+    {
+        showMessage ("\"" + name + "\" could not be loaded: it is missing or not a preset file", true);
+        return;
+    }
+    showMessage ({}, false);
     if (onPresetLoaded)
         onPresetLoaded (name);
 }
 
 void PresetsSidebar::saveCurrentPreset()
 {
-    const auto name = nameEditor.getText().trim();
-    if (name.isEmpty() || FactoryPresets::isFactoryName (name))
+    const auto typed = nameEditor.getText().trim();
+    if (typed.isEmpty())
+    {
+        showMessage ("Type a name for the preset first", true);
         return;
+    }
 
-    if (const auto file = PresetFiles::fileFor (name); file != juce::File())
-        PresetFiles::save (*parameters, file);
+    // What the name becomes as a file name decides what it may replace.
+    const auto file = PresetFiles::fileFor (typed);
+    if (file == juce::File())
+    {
+        showMessage ("\"" + typed + "\" cannot name a file: use letters or digits", true);
+        return;
+    }
+    const auto name = PresetFiles::displayName (file);
+    if (FactoryPresets::isFactoryName (name))
+    {
+        showMessage ("\"" + name + "\" is a factory preset: choose another name", true);
+        return;
+    }
 
+    if (! file.exists())
+    {
+        writePreset (file);
+        return;
+    }
+    juce::Component::SafePointer<PresetsSidebar> safeThis (this);
+    confirmReplace (file, [safeThis, file]
+                    {
+                        if (safeThis != nullptr)
+                            safeThis->writePreset (file);
+                    });
+}
+
+void PresetsSidebar::writePreset (const juce::File& file)
+{
+    const auto name = PresetFiles::displayName (file);
+    if (const auto saved = PresetFiles::save (*parameters, file); saved.failed())
+    {
+        showMessage ("\"" + name + "\" was not saved: " + saved.getErrorMessage(), true);
+        return;
+    }
     nameEditor.clear();   // also forgets the editor's undo history
     content->rebuild();
+    showMessage ("Saved \"" + name + "\"", false);
+    if (onPresetSaved)
+        onPresetSaved (name);
+}
+
+void PresetsSidebar::showMessage (const juce::String& text, bool isError)
+{
+    if (text == message && isError == messageIsError)
+        return;
+    message = text;
+    messageIsError = isError;
+    repaint (messageBounds);
 }
 
 void PresetsSidebar::deleteUserPreset (const juce::File& file)
@@ -120,9 +191,12 @@ void PresetsSidebar::deleteUserPreset (const juce::File& file)
     juce::Component::SafePointer<PresetsSidebar> safeThis (this);
     confirmPermanentDelete (file, [safeThis, file]
                             {
-                                file.deleteFile();
-                                if (safeThis != nullptr)
-                                    safeThis->content->rebuild();
+                                const auto deleted = file.deleteFile();
+                                if (safeThis == nullptr)
+                                    return;
+                                safeThis->content->rebuild();
+                                if (! deleted)
+                                    safeThis->showMessage ("\"" + PresetFiles::displayName (file) + "\" could not be deleted", true);
                             });
 }
 
@@ -135,9 +209,9 @@ void PresetsSidebar::mouseDown (const juce::MouseEvent& event)
 void PresetsSidebar::paint (juce::Graphics& g)
 {
     const auto p = panelBounds;
-    OverlayPanel::paintBackdrop (g, p, darkBrown);
+    OverlayPanel::paintBackdrop (g, p, Palette::darkBrown);
 
-    g.setColour (cream);
+    g.setColour (Palette::cream);
     g.setFont (juce::Font (20.0f, juce::Font::bold));
     g.drawText ("Presets", juce::Rectangle<int> (static_cast<int> (p.getX() + 20.0f), static_cast<int> (p.getY() + 14.0f),
                                                  static_cast<int> (p.getWidth()) - 40, 28),
@@ -145,9 +219,16 @@ void PresetsSidebar::paint (juce::Graphics& g)
 
     if (p.getWidth() - 20.0f > 0.0f)
     {
-        g.setColour (darkBrown);
+        g.setColour (Palette::darkBrown);
         for (const auto y : { static_cast<int> (p.getY() + 50.0f), static_cast<int> (p.getBottom() - 86.0f) })
             g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (y), p.getWidth() - 20.0f, 1.0f));
+    }
+
+    if (message.isNotEmpty())
+    {
+        g.setColour (messageIsError ? juce::Colour (0xFFFF9A7A) : Palette::cream.withAlpha (0.75f));
+        g.setFont (juce::Font (13.0f));
+        g.drawFittedText (message, messageBounds, juce::Justification::centredLeft, 1, 0.85f);
     }
 }
 
@@ -157,7 +238,8 @@ void PresetsSidebar::resized()
     const auto panelX = panel.getX(), panelY = panel.getY(), panelW = panel.getWidth(), panelH = panel.getHeight();
     panelBounds = panel.toFloat();
 
-    viewport.setBounds (panelX + 6, panelY + 54, panelW - 12, panelH - 144);
+    viewport.setBounds (panelX + 6, panelY + 54, panelW - 12, panelH - 166);
+    messageBounds = { panelX + 14, panelY + panelH - 108, panelW - 28, 18 };
     content->setSize (panelW - 24, content->getContentHeight());
     nameEditor.setBounds (panelX + 14, panelY + panelH - 78, panelW - 28, 28);
     saveButton.setBounds (panelX + 14, panelY + panelH - 44, panelW - 28, 30);
@@ -238,15 +320,15 @@ void PresetsSidebar::ContentComponent::paint (juce::Graphics& g)
 {
     const auto width = getWidth();
     g.setFont (juce::Font (11.0f, juce::Font::bold));
-    g.setColour (copper);
+    g.setColour (Palette::copper);
     g.drawText ("FACTORY PRESETS", juce::Rectangle<int> (6, factoryHeaderY + 4, width - 12, 18),
                 juce::Justification::centredLeft, true);
     if (width - 4 > 4)
     {
-        g.setColour (darkBrown);
+        g.setColour (Palette::darkBrown);
         g.fillRect (4, separatorY + 4, width - 8, 1);
     }
-    g.setColour (copper);
+    g.setColour (Palette::copper);
     g.drawText ("MY PRESETS", juce::Rectangle<int> (6, userHeaderY + 4, width - 12, 18),
                 juce::Justification::centredLeft, true);
 }

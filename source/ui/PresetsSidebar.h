@@ -15,18 +15,27 @@ public:
     explicit PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTree);
     ~PresetsSidebar() override;
 
-    std::function<void (const juce::String&)> onPresetLoaded;
+    // The preset's name, after its values were loaded, or saved as a preset.
+    std::function<void (const juce::String&)> onPresetLoaded, onPresetSaved;
     std::function<void()> onCloseRequested;
 
     // Asked before a preset is deleted for good, where the system has no
-    // trash to move it to; calls the continuation when the user agrees.
-    // The default asks in a dialog.
-    std::function<void (const juce::File&, std::function<void()>)> confirmPermanentDelete;
+    // trash to move it to, and before a save replaces a preset of the same
+    // name; each calls the continuation when the user agrees. The defaults
+    // ask in a dialog.
+    std::function<void (const juce::File&, std::function<void()>)> confirmPermanentDelete, confirmReplace;
 
     void loadFactoryPreset (const juce::String& name);
     void loadUserPreset (const juce::File& file, const juce::String& name);
+    // Saves under the typed name, made a legal file name first; the name
+    // field keeps a name that cannot be used, with the reason shown.
     void saveCurrentPreset();
     void deleteUserPreset (const juce::File& file);
+
+    // The line above the name field: what the last load or save did, or why
+    // it failed.
+    const juce::String& getMessage() const noexcept { return message; }
+    bool isMessageError() const noexcept { return messageIsError; }
 
     // The scrolling list of presets.
     class ContentComponent final : public juce::Component
@@ -59,7 +68,13 @@ public:
     void resized() override;
 
 private:
+    void showMessage (const juce::String& text, bool isError);
+    void writePreset (const juce::File& file);
+
     juce::AudioProcessorValueTreeState* parameters;
+    juce::String message;
+    bool messageIsError = false;
+    juce::Rectangle<int> messageBounds;
     juce::Rectangle<float> panelBounds;
     juce::Viewport viewport;
     juce::TextEditor nameEditor;

@@ -23,6 +23,12 @@ protected:
         trash().deleteRecursively();
         sidebar.onPresetLoaded = [this] (const juce::String& name) { loaded.add (name); };
         sidebar.onCloseRequested = [this] { ++closeRequests; };
+        sidebar.confirmReplace = [this] (const juce::File& file, std::function<void()> replace)
+        {
+            replaceQuestions.add (file.getFileName());
+            if (agreeToReplace)
+                replace();
+        };
         sidebar.setBounds (0, 0, 400, 500);
     }
 
@@ -38,7 +44,8 @@ protected:
 
     CorvaneProcessor processor;
     PresetsSidebar sidebar { processor.parameters };
-    juce::StringArray loaded;
+    juce::StringArray loaded, replaceQuestions;
+    bool agreeToReplace = true;
     int closeRequests = 0;
 };
 } // namespace
@@ -88,8 +95,10 @@ TEST_F (Sidebar, SavesListsLoadsAndOverwritesUserPresets)
     EXPECT_EQ (sidebar.content->getContentHeight(), 290);
 
     setParameter (processor, ParamIDs::body, 0.2f);
-    saveAs ("Mine");   // overwrites
+    saveAs ("Mine");   // replaces, once the player agrees
+    EXPECT_EQ (replaceQuestions, juce::StringArray ("Mine.xml"));
     EXPECT_EQ (sidebar.content->getUserPresetNames(), juce::StringArray ("Mine"));
+    EXPECT_EQ (sidebar.getMessage(), "Saved \"Mine\"");
 
     setParameter (processor, ParamIDs::body, 0.5f);
     sidebar.loadUserPreset (PresetFiles::folder().getChildFile ("Mine.xml"), "Mine");
@@ -114,12 +123,48 @@ TEST_F (Sidebar, ListsPresetFilesInCaseInsensitiveOrder)
     EXPECT_EQ (sidebar.content->getUserPresetNames(), juce::StringArray ({ "A", "b", "my.preset" }));
 }
 
-TEST_F (Sidebar, RefusesFactoryNamesAndEmptyNames)
+// Names are checked as they will be saved: after cleaning. A refusal keeps
+// the typed name in its field and says why.
+TEST_F (Sidebar, RefusesFactoryNamesEmptyNamesAndNamesThatCleanToNothing)
 {
-    for (const auto* name : { "default voss", "  GENTLE VOSS  ", "", "   " })
+    const std::pair<const char*, const char*> cases[] = {
+        { "default voss", "is a factory preset" }, { "  GENTLE VOSS  ", "is a factory preset" },
+        { "Default Voss?", "\"Default Voss\" is a factory preset" }, { "Gritty Voss.", "is a factory preset" },
+        { "", "Type a name" }, { "   ", "Type a name" }, { "...", "cannot name a file" }, { "?*", "cannot name a file" },
+    };
+    for (const auto& [name, why] : cases)
+    {
         saveAs (name);
+        EXPECT_TRUE (sidebar.isMessageError()) << name;
+        EXPECT_TRUE (sidebar.getMessage().contains (why)) << name << ": " << sidebar.getMessage();
+        EXPECT_EQ (sidebar.getNameEditor().getText(), name);
+    }
     EXPECT_FALSE (PresetFiles::folder().exists());
     EXPECT_TRUE (sidebar.content->getUserPresetNames().isEmpty());
+}
+
+// Different typed names can clean to the same file: a save that would
+// replace one asks first, and a "no" leaves the file as it was.
+TEST_F (Sidebar, ASaveThatWouldReplaceAPresetAsksFirst)
+{
+    setParameter (processor, ParamIDs::body, 0.9f);
+    saveAs ("Drop D tight 2");
+    const auto file = PresetFiles::folder().getChildFile ("Drop D tight 2.xml");
+    const auto original = file.loadFileAsString();
+    ASSERT_TRUE (replaceQuestions.isEmpty());
+
+    agreeToReplace = false;
+    setParameter (processor, ParamIDs::body, 0.1f);
+    saveAs ("Drop D: tight, #2");
+    EXPECT_EQ (replaceQuestions, juce::StringArray ("Drop D tight 2.xml"));
+    EXPECT_EQ (file.loadFileAsString(), original);
+    EXPECT_EQ (sidebar.getNameEditor().getText(), "Drop D: tight, #2");
+
+    agreeToReplace = true;
+    saveAs ("Drop D tight 2?");
+    EXPECT_NE (file.loadFileAsString(), original);
+    EXPECT_EQ (sidebar.content->getUserPresetNames(), juce::StringArray ("Drop D tight 2"));
+    EXPECT_TRUE (sidebar.getNameEditor().isEmpty());
 }
 
 TEST_F (Sidebar, NamesNeverLeaveThePresetsFolder)
@@ -189,7 +234,11 @@ TEST_F (Sidebar, AnUnreadablePresetChangesNothingButReportsItsName)
     sidebar.loadUserPreset (pipe, "Pipe");   // would block a reader for ever
     sidebar.loadUserPreset (folder, "Folder");
     EXPECT_NEAR (getParameter (processor, ParamIDs::body), 0.33f, 1e-3f);
-    EXPECT_EQ (loaded, juce::StringArray ({ "Broken", "Gone", "Pipe", "Folder" }));
+    // None of them is named as loaded: the header keeps what it showed, and
+    // the values are not taken for a preset's.
+    EXPECT_TRUE (loaded.isEmpty());
+    EXPECT_TRUE (sidebar.isMessageError());
+    EXPECT_TRUE (sidebar.getMessage().startsWith ("\"Folder\" could not be loaded")) << sidebar.getMessage();
 }
 
 TEST_F (Sidebar, PanelSitsInTheMiddleAndAClickOutsideCloses)
