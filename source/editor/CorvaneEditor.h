@@ -1,6 +1,12 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/EditorSizeLimits.h"
+#include "editor/EqSwitch.h"
+#include "editor/PedalboardBackdrop.h"
+#include "editor/PresetTracker.h"
+#include "editor/RecorderPresenter.h"
+#include "ui/FineDragSlider.h"
 #include "ui/AdvancedRecorderPanel.h"
 #include "ui/AudioSettingsOverlay.h"
 #include "ui/EQPanel.h"
@@ -12,11 +18,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <atomic>
-#include <map>
 #include <memory>
-#include <vector>
 
 class CorvaneProcessor;
 
@@ -27,8 +29,7 @@ class CorvaneProcessor;
 // themselves. A 66 ms timer copies what the audio side publishes (recorder
 // state and time, levels, tuner) into the panels.
 class CorvaneEditor final : public juce::AudioProcessorEditor,
-                            private juce::Timer,
-                            private juce::ValueTree::Listener
+                            private juce::Timer
 {
 public:
     explicit CorvaneEditor (CorvaneProcessor& processorToEdit);
@@ -37,21 +38,13 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // The footer's switches: the tuner on and off, and the equaliser, which
-    // zeroes its twelve parameters when switched off and restores them when
-    // switched on again.
+    // Escape closes an open overlay.
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The footer's tuner switch, on and off.
     void toggleTuner();
-    void toggleEq();
 
     static juce::String transposeText (double semitones);
-    // "%02d:%02d" of whole seconds: 75.9 s reads 01:15, 6000 s 100:00.
-    static juce::String recordingTimeText (double seconds);
-    // The level columns of the recorder screen, oldest first, from the ring
-    // of block peaks and the number of peaks written so far.
-    static std::vector<float> levelColumns (const std::array<std::atomic<float>, 256>& ring, int written, int columns);
-
-    void updateRecorderState();
-    void launchRecordingsFolderChooser();
 
     // The panels, for tests and tools that look at them.
     AdvancedRecorderPanel& getRecorderPanel() noexcept { return recorderPanel; }
@@ -59,6 +52,8 @@ public:
     PresetsSidebar& getPresetsSidebar() noexcept { return presetsSidebar; }
     AudioSettingsOverlay& getSettingsOverlay() noexcept { return settingsOverlay; }
     EQPanel& getEqPanel() noexcept { return eqPanel; }
+    EqSwitch& getEqSwitch() noexcept { return eqSwitch; }
+    RecorderPresenter& getRecorderPresenter() noexcept { return recorderPresenter; }
     juce::String getPresetLabelText() const { return presetNameLabel.getText(); }
     void showPresets();
     void showSettings();
@@ -67,7 +62,7 @@ public:
     // What a change of the parameter tree does, once it reaches the message
     // thread: the preset name turns to "Custom" unless the change was the
     // loaded preset's own values arriving.
-    void markIfPresetModified();
+    void markIfPresetModified() { presetTracker.checkForChanges(); }
     // One timer tick, as the timer runs it.
     void refreshFromProcessor() { timerCallback(); }
 
@@ -86,10 +81,8 @@ private:
     void setTunerButtonLook (bool on);
     void rescalePictures();
     void timerCallback() override;
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void adoptNativeTitleBar();
-    void presetLoaded (const juce::String& name);
-    bool parametersStillAsLoaded() const;
+    void closeOverlay (juce::Component& overlay);
 
     CorvaneProcessor& audioProcessor;
 
@@ -97,7 +90,7 @@ private:
     juce::Image pedalUpImage, pedalDownImage, ledOffImage, ledOnImage;
     juce::Image piezoOffImage, piezoOnImage;
 
-    juce::Slider inputGainKnob, outputGainKnob, attackKnob, bodyKnob, airKnob, brillianceKnob;
+    FineDragSlider inputGainKnob, outputGainKnob, attackKnob, bodyKnob, airKnob, brillianceKnob;
     juce::Label inputGainLabel, outputGainLabel, attackLabel, bodyLabel, airLabel, brillianceLabel,
         piezoMicLabel, acousticLabel, reverbLabel;
     juce::ImageButton piezoMicButton;
@@ -110,31 +103,31 @@ private:
     FilmstripKnobLookAndFeel filmstripKnobLnf;
     PremiumKnobLookAndFeel premiumKnobLnf;
     juce::Image knobStripImage;
-    std::shared_ptr<juce::FileChooser> recordingsFolderChooser;
 
     std::unique_ptr<SliderAttachment> transposeAttachment;
-    juce::Slider transposeKnob;
+    FineDragSlider transposeKnob;
     juce::Label transposeLabel;
-    juce::Slider gateKnob;
+    FineDragSlider gateKnob;
     juce::Label gateLabel;
     std::unique_ptr<SliderAttachment> gateAttachment;
-    juce::Slider compKnob;
+    FineDragSlider compKnob;
     juce::Label compLabel;
     std::unique_ptr<SliderAttachment> compAttachment;
-    juce::Slider doublerKnob;
+    FineDragSlider doublerKnob;
     juce::Label doublerLabel;
     std::unique_ptr<SliderAttachment> doublerAttachment;
-    juce::Slider globalInKnob;
+    FineDragSlider globalInKnob;
     juce::Label globalInLabel;
     std::unique_ptr<SliderAttachment> globalInAttachment;
-    juce::Slider globalOutKnob;
+    FineDragSlider globalOutKnob;
     juce::Label globalOutLabel;
     std::unique_ptr<SliderAttachment> globalOutAttachment;
 
     AdvancedRecorderPanel recorderPanel;
+    RecorderPresenter recorderPresenter;
     juce::ImageButton presetsButton;
     juce::Label presetNameLabel;
-    juce::String currentPresetName { "Default Voss" };
+    PresetTracker presetTracker;
     PresetsSidebar presetsSidebar;
     EQPanel eqPanel;
 
@@ -146,18 +139,15 @@ private:
     RealtimeTunerStrip tunerStrip;
     bool tunerActive = false;
 
-    juce::TextButton eqButton { "EQ" };
-    bool eqEnabled = true;
-    std::map<juce::String, float> savedEqValues;
+    EqSwitch eqSwitch;
+    EditorSizeLimits sizeLimits;
+    juce::LookAndFeel_V4 tooltipLook;
+    juce::TooltipWindow tooltips { this, 700 };
 
     juce::Rectangle<int> stageBounds;
 
-    // The parameter values right after the last preset load: the tree
-    // catching up with them is not a change of the preset.
-    std::vector<float> loadedPresetValues;
-
-    // The two big pictures, scaled once per size so a repaint only copies them.
-    juce::Image scaledStage, scaledBackground;
+    // Everything behind the controls, drawn once per size at the display's scale.
+    PedalboardBackdrop backdrop { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)
 };

@@ -12,13 +12,11 @@ const juce::Colour rule { 0xFF5A3535 };
 AudioSettingsOverlay::AudioSettingsOverlay()
 {
     setOpaque (false);
-    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    closeButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
-    closeButton.onClick = [this]
+    OverlayPanel::setUpCloseButton (closeButton, "settings", [this]
     {
         if (onCloseRequested)
             onCloseRequested();
-    };
+    });
     addAndMakeVisible (closeButton);
 
     if (auto* devices = StandaloneHost::deviceManager())

@@ -27,7 +27,7 @@ public:
     void resized() override;
 
 private:
-    juce::TextButton closeButton { "X" };
+    juce::TextButton closeButton;
     DarkSettingsLookAndFeel settingsLnf;
     juce::Rectangle<float> panelBounds;
     std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;

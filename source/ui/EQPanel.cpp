@@ -2,8 +2,9 @@
 
 #include "engine/ParamIDs.h"
 #include "ui/EmbeddedFonts.h"
-#include "ui/ParameterAttachments.h"
+#include "ui/Palette.h"
 #include "ui/PanelIcon.h"
+#include "ui/ParameterAttachments.h"
 
 namespace
 {
@@ -51,13 +52,23 @@ void EQPanel::attachToParameters (juce::AudioProcessorValueTreeState& parameters
         slider.setLookAndFeel (&lnf);
         slider.setRange (-12.0, 12.0, 0.1);
         slider.setDoubleClickReturnValue (true, 0.0);
+        // No text box: the value shows beside the thumb while it moves.
+        slider.setPopupDisplayEnabled (true, false, this);
         addAndMakeVisible (slider);
     };
 
+    Palette::styleReadouts (freqLnf);
+    Palette::styleReadouts (volLnf);
     for (size_t i = 0; i < bandSliders.size(); ++i)
     {
         setUp (bandSliders[i], juce::Slider::LinearVertical, freqLnf);
         bandAttachments[i] = ParameterAttachments::attach (parameters, bandIds[i], bandSliders[i]);
+        // Named as the card labels the fader.
+        const juce::String label (bandLabels[i]);
+        const auto name = (label.endsWithChar ('k') ? label.dropLastCharacters (1) + " kHz" : label + " Hz") + " band";
+        bandSliders[i].setTitle (name);
+        if (const auto* parameter = parameters.getParameter (bandIds[i]))
+            bandSliders[i].setTooltip (ParameterAttachments::describe (name, *parameter));
     }
     setUp (volSlider, juce::Slider::LinearHorizontal, volLnf);
     volAttachment = ParameterAttachments::attach (parameters, ParamIDs::eqVol, volSlider);

@@ -2,6 +2,7 @@
 
 #include "ui/EQHorizFreqLnf.h"
 #include "ui/EQVertVolLnf.h"
+#include "ui/FineDragSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -38,8 +39,8 @@ private:
 
     EQHorizFreqLnf freqLnf;
     EQVertVolLnf volLnf;
-    std::array<juce::Slider, numBands> bandSliders;
-    juce::Slider volSlider, gainSlider;
+    std::array<FineDragSlider, numBands> bandSliders;
+    FineDragSlider volSlider, gainSlider;
     std::array<std::unique_ptr<Attachment>, numBands> bandAttachments;
     std::unique_ptr<Attachment> volAttachment, gainAttachment;
     juce::Typeface::Ptr typeface;

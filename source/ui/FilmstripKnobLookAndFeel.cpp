@@ -1,6 +1,7 @@
 #include "ui/FilmstripKnobLookAndFeel.h"
 
 #include "ui/PictureScaler.h"
+#include "ui/ScaledPictures.h"
 
 #include <cmath>
 
@@ -39,8 +40,13 @@ void FilmstripKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y
         return;
     }
 
-    if (width > 0 && height > 0)
-        g.drawImageAt (scaledFrame (frameIndexFor (sliderPosProportional), width, height), x, y);
+    // The frame is scaled to the display's pixels, so a display of two
+    // pixels per point shows it sharp instead of enlarged.
+    const auto scale = ScaledPictures::displayScaleOf (g);
+    const auto physicalWidth = juce::roundToInt (static_cast<float> (width) * scale);
+    const auto physicalHeight = juce::roundToInt (static_cast<float> (height) * scale);
+    if (physicalWidth > 0 && physicalHeight > 0)
+        ScaledPictures::blit (g, scaledFrame (frameIndexFor (sliderPosProportional), physicalWidth, physicalHeight), scale, { x, y });
 }
 
 const juce::Image& FilmstripKnobLookAndFeel::scaledFrame (int index, int width, int height)

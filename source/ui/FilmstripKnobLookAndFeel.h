@@ -28,9 +28,9 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
 private:
-    // A frame scaled (with proper reduction) to a knob's size, made on its
-    // first use at that size, so a repaint copies pixels instead of
-    // resampling the large frame.
+    // A frame scaled (with proper reduction) to a knob's size in physical
+    // pixels, made on its first use at that size, so a repaint copies pixels
+    // instead of resampling the large frame.
     const juce::Image& scaledFrame (int index, int width, int height);
 
     juce::Image filmstrip;

@@ -25,6 +25,19 @@ juce::Font labelFont (float height)
 
 void NeuButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
+    if (kind != picturedKind)
+    {
+        looks.forget();
+        picturedKind = kind;
+    }
+    const auto look = (shouldDrawButtonAsDown ? 2 : (shouldDrawButtonAsHighlighted ? 1 : 0)) + (lit ? 3 : 0);
+    looks.draw (g, look, getLocalBounds(),
+                [&] (juce::Graphics& pictureGraphics)
+                { drawLook (pictureGraphics, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown); });
+}
+
+void NeuButton::drawLook (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) const
+{
     const auto w = static_cast<float> (juce::jmax (getWidth() - 8, 0));
     const auto h = static_cast<float> (juce::jmax (getHeight() - 8, 0));
     drawNeuSurface (g, { 4.0f, 4.0f, w, h }, juce::jlimit (6.0f, 12.0f, 0.28f * h), shouldDrawButtonAsDown);

@@ -5,6 +5,12 @@
 
 void NeuFolderButton::paintButton (juce::Graphics& g, bool, bool shouldDrawButtonAsDown)
 {
+    looks.draw (g, shouldDrawButtonAsDown ? 1 : 0, getLocalBounds(),
+                [&] (juce::Graphics& pictureGraphics) { drawLook (pictureGraphics, shouldDrawButtonAsDown); });
+}
+
+void NeuFolderButton::drawLook (juce::Graphics& g, bool shouldDrawButtonAsDown) const
+{
     const auto w = static_cast<float> (juce::jmax (getWidth() - 6, 0));
     const auto h = static_cast<float> (juce::jmax (getHeight() - 6, 0));
     drawNeuSurface (g, { 3.0f, 3.0f, w, h }, h / 2.0f, shouldDrawButtonAsDown);

@@ -1,5 +1,7 @@
 #include "ui/OverlayPanel.h"
 
+#include "ui/Palette.h"
+
 namespace OverlayPanel
 {
 juce::Rectangle<int> centred (int width, int height, int maxWidth, int maxHeight)
@@ -13,6 +15,16 @@ bool isOutside (juce::Rectangle<float> panel, juce::Point<float> position)
 {
     return position.x < panel.getX() || position.y < panel.getY() || position.x >= panel.getRight()
            || position.y >= panel.getBottom();
+}
+
+void setUpCloseButton (juce::TextButton& button, const juce::String& what, std::function<void()> close)
+{
+    button.setButtonText ("X");
+    button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    button.setColour (juce::TextButton::textColourOffId, Palette::cream);
+    button.setTitle ("Close " + what);
+    button.setTooltip ("Close (Escape)");
+    button.onClick = std::move (close);
 }
 
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<float> panel, juce::Colour outline)

@@ -8,16 +8,31 @@ std::unique_ptr<Attachment> attachControl (juce::AudioProcessorValueTreeState& p
 {
     control.setComponentID (parameterId);
     auto* parameter = parameters.getParameter (parameterId);
-    return parameter != nullptr ? std::make_unique<Attachment> (*parameter, control) : nullptr;
+    if (parameter == nullptr)
+        return nullptr;
+    control.setTitle (parameter->getName (64));
+    control.setTooltip (ParameterAttachments::describe (parameter->getName (64), *parameter));
+    return std::make_unique<Attachment> (*parameter, control);
 }
 } // namespace
 
 namespace ParameterAttachments
 {
+juce::String describe (const juce::String& name, const juce::RangedAudioParameter& parameter)
+{
+    if (parameter.isBoolean())
+        return name + ": on or off";
+    const auto unit = parameter.getLabel().isNotEmpty() ? " " + parameter.getLabel() : juce::String();
+    return name + ": " + parameter.getText (0.0f, 16) + unit + " to " + parameter.getText (1.0f, 16) + unit;
+}
+
 std::unique_ptr<juce::SliderParameterAttachment> attach (juce::AudioProcessorValueTreeState& parameters,
                                                          const char* parameterId, juce::Slider& slider)
 {
     auto attachment = attachControl<juce::SliderParameterAttachment> (parameters, parameterId, slider);
+    // The unit shows wherever the value does (text box, readout while it moves).
+    if (const auto* parameter = parameters.getParameter (parameterId); parameter != nullptr && parameter->getLabel().isNotEmpty())
+        slider.setTextValueSuffix (" " + parameter->getLabel());
 
     // Typed text that does not start with a number keeps the value: read as
     // a number it would be 0 (0 dB for the gate is a heavy expander).

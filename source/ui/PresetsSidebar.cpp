@@ -1,6 +1,7 @@
 #include "ui/PresetsSidebar.h"
 
 #include "ui/FactoryPresets.h"
+#include "ui/ImageButtonLook.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
 #include "ui/PresetFiles.h"
@@ -66,6 +67,7 @@ PresetsSidebar::PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTre
     nameEditor.setColour (juce::TextEditor::textColourId, Palette::cream);
     nameEditor.setColour (juce::TextEditor::outlineColourId, Palette::darkBrown);
     nameEditor.setTitle ("Preset name");
+    nameEditor.setTooltip ("The name to save the current settings under (Return saves)");
     nameEditor.onReturnKey = [this] { saveCurrentPreset(); };
     nameEditor.onEscapeKey = [this]
     {
@@ -77,17 +79,14 @@ PresetsSidebar::PresetsSidebar (juce::AudioProcessorValueTreeState& parameterTre
     saveButton.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
     saveButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
     saveButton.onClick = [this] { saveCurrentPreset(); };
+    saveButton.setTooltip ("Save the current settings as a preset under the name above");
     addAndMakeVisible (saveButton);
 
-    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    closeButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
-    closeButton.setTitle ("Close presets");
-    closeButton.setTooltip ("Close (Escape)");
-    closeButton.onClick = [this]
+    OverlayPanel::setUpCloseButton (closeButton, "presets", [this]
     {
         if (onCloseRequested)
             onCloseRequested();
-    };
+    });
     addAndMakeVisible (closeButton);
 
     content->rebuild();
@@ -260,6 +259,7 @@ void PresetsSidebar::ContentComponent::rebuild()
     {
         auto button = listButton (name);
         button->onClick = [this, presetName = juce::String (name)] { owner.loadFactoryPreset (presetName); };
+        button->setTooltip ("Load the factory preset \"" + juce::String (name) + "\"");
         addAndMakeVisible (*button);
         factoryButtons.push_back (std::move (button));
     }
@@ -276,12 +276,14 @@ void PresetsSidebar::ContentComponent::rebuild()
 
         auto button = listButton (name);
         button->onClick = [this, file, name] { owner.loadUserPreset (file, name); };
+        button->setTooltip ("Load \"" + name + "\"");
         addAndMakeVisible (*button);
         userButtons.push_back (std::move (button));
 
         auto remove = std::make_unique<juce::ImageButton> ("del");
-        remove->setImages (false, true, true, bin, 0.7f, juce::Colours::transparentBlack, bin, 1.0f,
-                           juce::Colours::transparentBlack, bin, 0.5f, juce::Colours::transparentBlack);
+        ImageButtonLook::set (*remove, bin, bin, 0.7f, 1.0f, 0.5f);
+        remove->setTitle ("Delete " + name);
+        remove->setTooltip ("Delete the preset \"" + name + "\"");
         // After the click has finished: deleting rebuilds the list, and with it this button.
         remove->onClick = [this, file]
         {

@@ -79,7 +79,7 @@ private:
     juce::Viewport viewport;
     juce::TextEditor nameEditor;
     juce::TextButton saveButton { "Save Current Preset" };
-    juce::TextButton closeButton { "X" };
+    juce::TextButton closeButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsSidebar)
 };

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Drives the standalone app with real mouse clicks under a virtual X server:
-# opens the presets sidebar, picks the "Gritty Voss" factory preset, closes
-# the sidebar with a click beside it, opens and closes the audio settings.
-# Each step is checked on a screenshot of the window.
+# Drives the standalone app with real mouse clicks and keys under a virtual
+# X server: opens the presets sidebar, picks the "Gritty Voss" factory
+# preset, closes the sidebar with a click beside it, opens and closes the
+# audio settings, drags a stage knob (its value shows beside it while it
+# moves), closes the sidebar with Escape, and saves a preset twice under one
+# name (the second save asks before replacing it). Each step is checked on a
+# screenshot of the window, or on the files.
 #   standalone_clicks.sh APP [SCREENSHOT_DIR]   (keeps the screenshots when a folder is given)
 set -euo pipefail
 app="$1"
@@ -38,3 +41,43 @@ expect "the settings overlay covers the editor" "[ $(brightness settings 1200 45
 click 100 450
 shot settings-closed
 expect "the settings overlay is closed again" "[ $(brightness settings-closed 1200 450) -gt $(( card * 3 / 4 )) ]"
+
+# A stage knob has no text box: while it is dragged its value shows beside it.
+shot before-drag
+xdotool mousemove --window "$window" 676 214 mousedown 1
+for step in 1 2 3 4 5 6; do xdotool mousemove_relative -- 0 -6; sleep 0.1; done
+sleep 0.5
+shot dragging
+xdotool mouseup 1
+xdotool mousemove --window "$window" 100 450  # away, so no tooltip shows there either
+sleep 1.2
+shot after-drag
+changed() { compare -metric AE -extract "$3" "$SHOTS/$1.png" "$SHOTS/$2.png" null: 2>&1 || true; }
+readout_area=60x50+742+185                  # right of the INPUT knob, left of PIEZO / MIC
+expect "a value readout shows beside the knob while it moves" "[ $(changed before-drag dragging $readout_area) -gt 200 ]"
+expect "the readout goes once the knob is let go" "[ $(changed before-drag after-drag $readout_area) -lt 50 ]"
+
+# Escape closes an overlay.
+click 48 35
+shot presets-again
+expect "the sidebar is open" "[ $(brightness presets-again 1200 450) -lt $(( card * 3 / 4 )) ]"
+xdotool windowfocus --sync "$window" key Escape
+sleep 0.7
+shot escaped
+expect "Escape closed the sidebar" "[ $(brightness escaped 1200 450) -gt $(( card * 3 / 4 )) ]"
+
+# Return in the name field saves; saving under a name that exists asks first.
+presets="$XDG_CONFIG_HOME/Corvane/Presets"
+[ -d "$presets" ] || presets="$HOME/.config/Corvane/Presets"
+save_as() { click 800 661; xdotool type --delay 40 "$1"; xdotool key Return; sleep 1; }
+click 48 35
+save_as "Mine"
+expect "Return saved the preset" "[ -f '$presets/Mine.xml' ]"
+echo "<!-- marked -->" >> "$presets/Mine.xml"   # a save over it would drop the mark
+first=$(md5sum < "$presets/Mine.xml")
+save_as "Mine?"                                # the same file once the name is cleaned
+question=$(timeout 10 xdotool search --sync --onlyvisible --name "^Replace preset\$" 2>/dev/null | head -n 1 || true)
+expect "saving over \"Mine\" asks first" "[ -n '$question' ]"
+xdotool windowfocus --sync "$question" key Escape
+sleep 0.7
+expect "a preset not agreed to be replaced is kept as it was" "[ '$(md5sum < "$presets/Mine.xml")' = '$first' ]"

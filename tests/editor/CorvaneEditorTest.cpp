@@ -75,11 +75,76 @@ TEST_F (EditorFixture, SwitchingTheEqualiserOffZeroesItAndOnRestoresTheValuesItH
     EXPECT_FLOAT_EQ (getParameter (processor, ParamIDs::eq16k), 0.0f);
 }
 
-TEST_F (EditorFixture, SwitchingTheEqualiserOnInAFreshEditorChangesNothing)
+// The curve put aside lives in the processor's state: closing the window or
+// quitting with the equaliser off keeps it.
+TEST_F (EditorFixture, TheEqualiserCurveOutlivesTheWindowAndARestart)
 {
+    setParameter (processor, ParamIDs::eq1k, 5.0f);
+    button ("EQ").setToggleState (false, juce::sendNotificationSync);
+    ASSERT_FLOAT_EQ (getParameter (processor, ParamIDs::eq1k), 0.0f);
+    processor.editorBeingDeleted (editor.get());
+    editor.reset();
+
+    editor.reset (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
+    ASSERT_NE (editor, nullptr);
+    EXPECT_FALSE (editor->getEqSwitch().isOn());
+    EXPECT_FALSE (editor->getEqPanel().getChildren().getFirst()->isEnabled());
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    CorvaneProcessor restarted;
+    restarted.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    const std::unique_ptr<CorvaneEditor> window { dynamic_cast<CorvaneEditor*> (restarted.createEditorIfNeeded()) };
+    ASSERT_NE (window, nullptr);
+    EXPECT_FALSE (window->getEqSwitch().isOn());
+    window->getEqSwitch().setOn (true);
+    EXPECT_NEAR (getParameter (restarted, ParamIDs::eq1k), 5.0f, 1e-4f);
+    restarted.editorBeingDeleted (window.get());
+
+    // On again brings back the curve as it was put aside, over what changed
+    // meanwhile; switching on what is on changes nothing.
     setParameter (processor, ParamIDs::eq250, 4.0f);
-    editor->toggleEq();   // the button is still on: this is "switched on"
-    EXPECT_NEAR (getParameter (processor, ParamIDs::eq250), 4.0f, 1e-4f);
+    editor->getEqSwitch().setOn (true);
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eq250), 0.0f, 1e-4f);
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eq1k), 5.0f, 1e-4f);
+    setParameter (processor, ParamIDs::eq1k, 2.0f);
+    editor->getEqSwitch().setOn (true);
+    EXPECT_NEAR (getParameter (processor, ParamIDs::eq1k), 2.0f, 1e-4f);
+}
+
+// A preset loaded with the curve aside shows the switch off, one without it on.
+TEST_F (EditorFixture, TheEqualiserSwitchFollowsALoadedState)
+{
+    juce::MemoryBlock withEqOn;
+    processor.getStateInformation (withEqOn);
+    editor->getEqSwitch().setOn (false);
+    processor.setStateInformation (withEqOn.getData(), static_cast<int> (withEqOn.getSize()));
+    editor->refreshFromProcessor();
+    EXPECT_TRUE (editor->getEqSwitch().isOn());
+    EXPECT_TRUE (editor->getEqPanel().getChildren().getFirst()->isEnabled());
+}
+
+// Tall, narrow windows would stack the footer's controls: the window keeps
+// its proportions within the range where the layout holds.
+TEST_F (EditorFixture, TheWindowKeepsProportionsWhereTheLayoutHolds)
+{
+    editor->setBoundsConstrained ({ 0, 0, 900, 1400 });
+    EXPECT_GE (static_cast<double> (editor->getWidth()) / editor->getHeight(), EditorSizeLimits::narrowestAspect - 0.01);
+    editor->setBoundsConstrained ({ 0, 0, 1280, 720 });
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1280, 720));
+}
+
+TEST_F (EditorFixture, EscapeClosesTheOpenOverlay)
+{
+    editor->showPresets();
+    ASSERT_TRUE (editor->getPresetsSidebar().isVisible());
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (editor->getPresetsSidebar().isVisible());
+
+    editor->showSettings();
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (editor->getSettingsOverlay().isVisible());
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
 }
 
 TEST_F (EditorFixture, SwitchingTheTunerOffClearsTheReading)
@@ -187,54 +252,24 @@ TEST_F (EditorFixture, PaintsTheBandsAndThePedal)
     EXPECT_NE (image.getPixelAt (800, 500), juce::Colour (0xFFF2F0D5));
 }
 
-TEST (CorvaneEditorText, RecordingTimeIsMinutesAndSeconds)
-{
-    EXPECT_EQ (CorvaneEditor::recordingTimeText (0.0), "00:00");
-    EXPECT_EQ (CorvaneEditor::recordingTimeText (75.9), "01:15");
-    EXPECT_EQ (CorvaneEditor::recordingTimeText (6000.0), "100:00");
-}
-
-TEST (CorvaneEditorLevels, ColumnsShowTheRingOldestFirst)
-{
-    std::array<std::atomic<float>, 256> ring;
-    for (size_t i = 0; i < ring.size(); ++i)
-        ring[i] = static_cast<float> (i);
-
-    const auto full = CorvaneEditor::levelColumns (ring, 300, 256);
-    ASSERT_EQ (full.size(), 256u);
-    EXPECT_EQ (full[0], 44.0f);
-    EXPECT_EQ (full[211], 255.0f);
-    EXPECT_EQ (full[212], 0.0f);
-    EXPECT_EQ (full[255], 43.0f);
-
-    const auto half = CorvaneEditor::levelColumns (ring, 300, 128);
-    ASSERT_EQ (half.size(), 128u);
-    EXPECT_EQ (half[0], 44.0f);
-    EXPECT_EQ (half[1], 46.0f);
-    EXPECT_EQ (half[127], 42.0f);
-
-    // Before anything was written the oldest slots are the start of the ring.
-    EXPECT_EQ (CorvaneEditor::levelColumns (ring, 0, 4)[1], 64.0f);
-}
-
 TEST_F (EditorFixture, TimerShowsRecorderAndTuner)
 {
     auto& panel = editor->getRecorderPanel();
     editor->refreshFromProcessor();
-    EXPECT_EQ (panel.statusText, "READY");
-    EXPECT_EQ (panel.timeText, "00:00");
+    EXPECT_EQ (panel.getStatusText(), "READY");
+    EXPECT_EQ (panel.getTimeText(), "00:00");
 
     // Levels follow the screen's width once the panel has painted.
     panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
     editor->refreshFromProcessor();
-    EXPECT_EQ (static_cast<int> (panel.levels.size()), panel.displayBounds.getWidth());
+    EXPECT_EQ (static_cast<int> (panel.getLevels().size()), panel.getDisplayBounds().getWidth());
 
     // The tuner strip moves only while the tuner is on, cents a quarter of the way per tick.
     processor.tunerFrequency = 440.0f;
     processor.tunerNote = 69;
     processor.tunerCents = 8.0f;
     editor->refreshFromProcessor();
-    EXPECT_EQ (editor->getTunerStrip().note, -1);
+    EXPECT_EQ (editor->getTunerStrip().getNote(), -1);
     editor->toggleTuner();   // reads the button: still off
     auto* tuner = findChild<juce::ImageButton> ([] (juce::ImageButton& b) { return b.getComponentID() == "tuner"; });
     ASSERT_NE (tuner, nullptr);
@@ -243,10 +278,10 @@ TEST_F (EditorFixture, TimerShowsRecorderAndTuner)
     processor.tunerNote = 69;
     processor.tunerCents = 8.0f;
     editor->refreshFromProcessor();
-    EXPECT_EQ (editor->getTunerStrip().note, 69);
-    EXPECT_FLOAT_EQ (editor->getTunerStrip().cents, 2.0f);
+    EXPECT_EQ (editor->getTunerStrip().getNote(), 69);
+    EXPECT_FLOAT_EQ (editor->getTunerStrip().getCents(), 2.0f);
     editor->refreshFromProcessor();
-    EXPECT_FLOAT_EQ (editor->getTunerStrip().cents, 3.5f);
+    EXPECT_FLOAT_EQ (editor->getTunerStrip().getCents(), 3.5f);
 }
 
 TEST_F (EditorFixture, PresetNameTurnsCustomOnAChangeButNotOnAFactoryLoad)

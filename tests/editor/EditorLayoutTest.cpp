@@ -1,4 +1,5 @@
 #include "editor/EditorLayout.h"
+#include "editor/EditorSizeLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,76 @@ struct Case
     Rect EditorLayout::*member;
     Rect expected;
 };
+// What goes wrong in a window of the wrong shape: footer controls on top of
+// each other, side panels over the stage or past the window's edges.
+juce::String layoutFault (const EditorLayout& l, int width, int height)
+{
+    const std::pair<const char*, Rect> footer[] = {
+        { "globalIn", l.globalInKnob }, { "tunerButton", l.tunerButton }, { "tunerStrip", l.tunerStrip },
+        { "transpose", l.transposeKnob }, { "gate", l.gateKnob },         { "comp", l.compKnob },
+        { "doubler", l.doublerKnob },     { "eqButton", l.eqButton },     { "globalOut", l.globalOutKnob },
+    };
+    for (size_t i = 0; i < std::size (footer); ++i)
+    {
+        if (footer[i].second.getX() < 0 || footer[i].second.getRight() > width || footer[i].second.getBottom() > height)
+            return juce::String (footer[i].first) + " leaves the window";
+        for (size_t j = i + 1; j < std::size (footer); ++j)
+            if (footer[i].second.intersects (footer[j].second))
+                return juce::String (footer[i].first) + " overlaps " + footer[j].first;
+    }
+    if (l.recorderPanel.getX() < 0 || l.recorderPanel.getRight() > l.stageBounds.getX())
+        return "the recorder panel leaves its place";
+    if (l.eqPanel.getX() < l.stageBounds.getRight() || l.eqPanel.getRight() > width)
+        return "the equaliser panel leaves its place";
+    if (l.stageBounds.getBottom() > height - l.footerHeight)
+        return "the stage runs into the footer";
+    return {};
+}
 } // namespace
+
+TEST (EditorLayout, HoldsAtEverySizeTheLimitsAllow)
+{
+    // Sizes a player can ask for, each brought within the limits as a drag
+    // of the corner, or of the bottom edge, would be.
+    for (int width = 800; width <= 5120; width += 80)
+        for (int height = 500; height <= 2400; height += 60)
+            for (const auto keepHeight : { false, true })
+            {
+                const auto allowed = EditorSizeLimits::limit ({ 0, 0, width, height }, keepHeight);
+                const auto l = EditorLayout::compute (allowed.getWidth(), allowed.getHeight(), stageAspect);
+                const auto fault = layoutFault (l, allowed.getWidth(), allowed.getHeight());
+                ASSERT_TRUE (fault.isEmpty()) << fault << " at " << allowed.getWidth() << "x" << allowed.getHeight()
+                                              << " (asked " << width << "x" << height << ")";
+            }
+}
+
+TEST (EditorLayout, SizeLimitsKeepTheShapeAndTheDraggedEdge)
+{
+    struct LimitCase
+    {
+        Rect asked;
+        bool keepHeight;
+        Rect expected;
+    };
+    const LimitCase cases[] = {
+        { { 0, 0, 1600, 900 }, false, { 0, 0, 1600, 900 } },    // within: unchanged
+        { { 0, 0, 900, 1400 }, false, { 0, 0, 900, 720 } },     // too tall: lower
+        { { 0, 0, 900, 1400 }, true, { 0, 0, 1750, 1400 } },    // too tall by its height: wider
+        { { 0, 0, 4400, 900 }, false, { 0, 0, 4400, 1100 } },   // too wide: higher
+        { { 0, 0, 4400, 900 }, true, { 0, 0, 3600, 900 } },     // too wide by its height: narrower
+        { { 0, 0, 300, 200 }, false, { 0, 0, 800, 500 } },      // below the minimum
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (EditorSizeLimits::limit (c.asked, c.keepHeight), c.expected) << c.asked.toString();
+
+    // Dragging the left edge keeps the right edge where it was.
+    EditorSizeLimits limits;
+    const Rect previous { 100, 100, 1600, 900 };
+    auto bounds = Rect (300, 100, 1400, 1400);
+    limits.checkBounds (bounds, previous, {}, false, true, false, false);
+    EXPECT_EQ (bounds.getRight(), previous.getRight());
+    EXPECT_GE (static_cast<double> (bounds.getWidth()) / bounds.getHeight(), EditorSizeLimits::narrowestAspect - 0.01);
+}
 
 TEST (EditorLayout, PlacesEveryControlAtTheInitialSize)
 {
@@ -68,7 +138,7 @@ TEST (EditorLayout, PlacesEveryControlAtTheMinimumSize)
     EXPECT_NEAR (l.footerCaptionFontHeight, 10.4f, 1e-4f);
 }
 
-TEST (EditorLayout, TallNarrowWindowsKeepTheMinimumWidthsAndOverlap)
+TEST (EditorLayout, TallNarrowWindowsKeepTheMinimumWidthsAndOverlapWhichTheLimitsPrevent)
 {
     const auto l = EditorLayout::compute (800, 1400, stageAspect);
     // The strip keeps 60 pixels and runs over the effect knobs, which start at 108.

@@ -1,0 +1,179 @@
+#include "editor/RecorderPresenter.h"
+
+#include "engine/CorvaneProcessor.h"
+
+namespace
+{
+struct Look
+{
+    bool recording;
+    const char* status;
+    juce::uint32 colour;
+};
+
+// By the recorder's state: stopped, recording, paused.
+const Look looks[] = {
+    { false, "READY", 0xFF33CC33 },
+    { true, "RECORDING", 0xFFCC3333 },
+    { false, "PAUSED", 0xFFD4A042 },
+};
+} // namespace
+
+RecorderPresenter::RecorderPresenter (CorvaneProcessor& processorToShow, AdvancedRecorderPanel& panelToFill)
+    : processor (processorToShow), panel (panelToFill)
+{
+    askForFolder = [this] (std::function<void (const juce::File&)> use) { askWithAFileChooser (std::move (use)); };
+    panel.onRecord = [this] { record(); };
+    panel.onPause = [this] { pause(); };
+    panel.onStop = [this] { stop(); };
+    panel.onChooseFolder = [this] { chooseFolder(); };
+
+    showDestination();
+    // A window opened while a take runs (or after one) says which.
+    if (const auto last = processor.recorder.getRecordingFile(); last.existsAsFile())
+        panel.setMessage ((processor.recorder.recordState.load() != Recorder::stopped ? "Recording to " : "Last take: ")
+                              + last.getFileName(),
+                          false);
+    refresh();
+}
+
+RecorderPresenter::~RecorderPresenter()
+{
+    panel.onRecord = panel.onPause = panel.onStop = panel.onChooseFolder = nullptr;
+    folderChooser.reset();
+    masterReference.clear();
+}
+
+void RecorderPresenter::showState()
+{
+    const auto state = processor.recorder.recordState.load();
+    if (state < Recorder::stopped || state > Recorder::paused)
+        return;
+    const auto& look = looks[state];
+    if (panel.isRecording() != look.recording)
+        panel.setRecording (look.recording);
+    panel.setStatus (look.status, juce::Colour (look.colour));
+}
+
+void RecorderPresenter::showDestination()
+{
+    shownFolderChoice = processor.recorder.getChosenFolder();
+    panel.setDestination (processor.getRecordingsFolder().getFileName());
+}
+
+void RecorderPresenter::refresh()
+{
+    auto& recorder = processor.recorder;
+
+    // A disk that fills up (or a drive pulled out) mid-take: the take stops,
+    // and the file keeps what reached the disk.
+    if (recorder.recordState.load() != Recorder::stopped && recorder.hasWriteFailed())
+    {
+        processor.stopRecording();
+        panel.setMessage ("Recording stopped: " + recorder.getWriteFailure() + ". "
+                              + recorder.getRecordingFile().getFileName() + " keeps what was written.",
+                          true);
+    }
+
+    // A restored state may have chosen another folder meanwhile.
+    if (recorder.getChosenFolder() != shownFolderChoice)
+        showDestination();
+    showState();
+    panel.setTime (recordingTimeText (recorder.recordedSeconds.load()));
+    if (const auto columns = panel.getDisplayBounds().getWidth(); columns > 0)
+        panel.setLevels (levelColumns (processor.peakHistory, processor.peakHistoryCounter.load(), columns));
+}
+
+void RecorderPresenter::record()
+{
+    if (processor.recorder.recordState.load() != Recorder::stopped)
+        return;
+    if (const auto started = processor.startRecording(); started.failed())
+        panel.setMessage ("Cannot record: " + started.getErrorMessage(), true);
+    else
+        panel.setMessage ("Recording to " + processor.recorder.getRecordingFile().getFileName(), false);
+    showDestination();
+    refresh();
+}
+
+void RecorderPresenter::pause()
+{
+    processor.togglePause();
+    refresh();
+}
+
+void RecorderPresenter::stop()
+{
+    auto& recorder = processor.recorder;
+    const auto wasRunning = recorder.recordState.load() != Recorder::stopped;
+    processor.stopRecording();
+    if (wasRunning)
+    {
+        const auto file = recorder.getRecordingFile().getFileName();
+        if (recorder.hasWriteFailed())
+            panel.setMessage ("Take incomplete: " + recorder.getWriteFailure() + ". " + file + " keeps what was written.", true);
+        else
+            panel.setMessage ("Saved " + file, false);
+    }
+    refresh();   // stopped: READY in green, 00:00, the record button unlit
+}
+
+void RecorderPresenter::chooseFolder()
+{
+    juce::WeakReference<RecorderPresenter> weakThis (this);
+    askForFolder ([weakThis] (const juce::File& chosen)
+                  {
+                      if (auto* presenter = weakThis.get(); presenter != nullptr && chosen != juce::File())
+                          presenter->useFolder (chosen);
+                  });
+}
+
+void RecorderPresenter::useFolder (const juce::File& folder)
+{
+    if (const auto usable = Recorder::checkFolder (folder); usable.failed())
+    {
+        panel.setMessage (usable.getErrorMessage() + ". Takes still go to "
+                              + processor.getRecordingsFolder().getFullPathName(),
+                          true);
+        return;
+    }
+    processor.setRecordingsFolder (folder);
+    showDestination();
+    panel.setMessage ("Takes go to " + folder.getFullPathName(), false);
+}
+
+void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::File&)> use)
+{
+    folderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder", processor.getRecordingsFolder(), "", true);
+    juce::WeakReference<RecorderPresenter> weakThis (this);
+    folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                                [weakThis, use = std::move (use)] (const juce::FileChooser& chooser)
+                                {
+                                    const auto chosen = chooser.getResult();
+                                    if (auto* presenter = weakThis.get())
+                                    {
+                                        // Keeps the chooser alive until this callback has returned.
+                                        const auto finished = std::exchange (presenter->folderChooser, nullptr);
+                                        use (chosen);
+                                    }
+                                });
+}
+
+juce::String RecorderPresenter::recordingTimeText (double seconds)
+{
+    const auto whole = static_cast<int> (seconds);
+    return juce::String::formatted ("%02d:%02d", whole / 60, whole % 60);
+}
+
+std::vector<float> RecorderPresenter::levelColumns (const std::array<std::atomic<float>, 256>& ring, int written, int columns)
+{
+    constexpr int ringSize = 256;
+    std::vector<float> levels (static_cast<size_t> (juce::jmax (columns, 0)), 0.0f);
+    for (int i = 0; i < columns; ++i)
+    {
+        const auto k = written - ringSize + (i * ringSize) / columns;
+        const auto index = ((k % ringSize) + ringSize) % ringSize;
+        levels[static_cast<size_t> (i)] = ring[static_cast<size_t> (index)].load (std::memory_order_relaxed);
+    }
+    return levels;
+}

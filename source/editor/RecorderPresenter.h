@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/AdvancedRecorderPanel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CorvaneProcessor;
+
+// Shows the recorder in its panel and carries out the panel's buttons: the
+// state, the elapsed time and the level history from the editor's timer,
+// where takes go, the last take written, and every failure (a take that
+// cannot start, a write that fails during a take, a folder that cannot be
+// written) as a message on the panel's screen.
+class RecorderPresenter
+{
+public:
+    RecorderPresenter (CorvaneProcessor& processorToShow, AdvancedRecorderPanel& panelToFill);
+    ~RecorderPresenter();
+
+    // One timer tick: copies what the audio side published into the panel.
+    void refresh();
+
+    void record();
+    void pause();
+    void stop();
+    void chooseFolder();
+    // The folder the player picked; refused, with the reason, when takes
+    // cannot be written there.
+    void useFolder (const juce::File& folder);
+
+    // How a folder is asked for; by default a file chooser. Tests answer
+    // themselves.
+    std::function<void (std::function<void (const juce::File&)>)> askForFolder;
+
+    // "%02d:%02d" of whole seconds: 75.9 s reads 01:15, 6000 s 100:00.
+    static juce::String recordingTimeText (double seconds);
+    // The level columns of the recorder screen, oldest first, from the ring
+    // of block peaks and the number of peaks written so far.
+    static std::vector<float> levelColumns (const std::array<std::atomic<float>, 256>& ring, int written, int columns);
+
+private:
+    void showState();
+    void showDestination();
+    void askWithAFileChooser (std::function<void (const juce::File&)> use);
+
+    CorvaneProcessor& processor;
+    AdvancedRecorderPanel& panel;
+    std::shared_ptr<juce::FileChooser> folderChooser;
+    juce::String shownFolderChoice;
+    juce::WeakReference<RecorderPresenter>::Master masterReference;
+    friend class juce::WeakReference<RecorderPresenter>;
+};
