@@ -27,6 +27,14 @@ public:
     // empty path names the built-in steel-string image, nylonImage the
     // built-in nylon-string one; anything else is a file.
     bool loadImage (const juce::String& path, juce::String& whyNot);
+    // Plays an image's samples kept in memory (a saved state's copy of a file
+    // that may be gone), shown as path.
+    bool loadImage (const juce::String& path, std::shared_ptr<const ResponseFile> samples, juce::String& whyNot)
+    {
+        return slot.load (path, std::move (samples), whyNot);
+    }
+    // The samples of the image playing (or about to), or null.
+    std::shared_ptr<const ResponseFile> getImageFile() const { return slot.getFile(); }
 
     // The files of the built-in images (the program writes them at start);
     // the stage plays the steel-string one while no other image is loaded.
@@ -39,6 +47,8 @@ public:
     // Built-in images are named, not located, so that a state naming one
     // plays it on any machine.
     static constexpr const char* nylonImage = "built-in:nylon";
+    // The built-in images: "" (steel strings) and nylonImage.
+    static bool isBuiltIn (const juce::String& path) { return path.isEmpty() || path == nylonImage; }
 
     // prepareToPlay: adopts what is pending and rebuilds the image for the rate.
     void prepare (double sampleRate, int blockSize);

@@ -42,9 +42,20 @@ bool ConvolutionSlot::load (const juce::String& path, const juce::String& file, 
             return true;
     }
 
-    const auto source = ResponseFile::read (file, whyNot);
+    return load (path, ResponseFile::read (file, whyNot), whyNot);
+}
+
+bool ConvolutionSlot::load (const juce::String& path, std::shared_ptr<const ResponseFile> source, juce::String& whyNot)
+{
     if (source == nullptr)
         return false;
+    {
+        // The same samples again (a state restored twice) change nothing.
+        const std::scoped_lock guard (fileLock);
+        if (loadedFile != nullptr && loadedPath == path && loadedFile->sampleRate == source->sampleRate
+            && loadedFile->samples == source->samples)
+            return true;
+    }
 
     const auto published = deviceSettings.buildAndPublish (
         handOff.lock(),
@@ -58,6 +69,12 @@ bool ConvolutionSlot::load (const juce::String& path, const juce::String& file, 
     loadedFile = source;
     loadedPath = path;
     return true;
+}
+
+std::shared_ptr<const ResponseFile> ConvolutionSlot::getFile() const
+{
+    const std::scoped_lock guard (fileLock);
+    return loadedFile;
 }
 
 juce::String ConvolutionSlot::getPath() const

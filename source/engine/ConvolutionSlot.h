@@ -50,6 +50,12 @@ public:
     // built-in image shows an empty path). A load of the file that is
     // playing, unchanged on disk, does nothing. On failure nothing changes.
     bool load (const juce::String& path, const juce::String& file, juce::String& whyNot);
+    // Message thread. Plays samples already in memory (a saved state's copy
+    // of a file that may be gone) and shows them as `path`. On failure
+    // nothing changes.
+    bool load (const juce::String& path, std::shared_ptr<const ResponseFile> source, juce::String& whyNot);
+    // The samples loaded last, or null.
+    std::shared_ptr<const ResponseFile> getFile() const;
 
     // The path of the file loaded last, as given to load.
     juce::String getPath() const;

@@ -1,6 +1,7 @@
 #include "engine/CorvaneProcessor.h"
 #include "engine/ChannelOps.h"
 #include "engine/StateDocument.h"
+#include "engine/StateSamples.h"
 #include "editor/CorvaneEditor.h"
 #include "model/resources/BuiltInFiles.h"
 
@@ -44,7 +45,8 @@ CorvaneProcessor::CorvaneProcessor()
     // only the response ends up waiting (and is heard only after a model).
     const auto folder = BuiltInFiles::programFolder();
     loadModel (BuiltInFiles::writeModel (folder).getFullPathName());
-    loadImpulseResponse (BuiltInFiles::writeImpulseResponse (folder).getFullPathName());
+    builtInResponsePath = BuiltInFiles::writeImpulseResponse (folder).getFullPathName();
+    loadImpulseResponse (builtInResponsePath);
     bodyImage.setBuiltInFiles (BuiltInFiles::writeBodyImage (folder).getFullPathName(),
                                BuiltInFiles::writeNylonBodyImage (folder).getFullPathName());
     juce::String ignored;
@@ -264,8 +266,22 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (bodyImageProperty, bodyImage.getImagePath(), nullptr);
     state.setProperty (recordingsFolderProperty, recorder.getChosenFolder(), nullptr);
 
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    const auto xml = state.createXml();
+    if (xml == nullptr)
+        return;
+
+    // The samples of the player's own files travel with the state. Only
+    // what the designs read is kept: a quarter second of an image (with a
+    // margin), 8192 taps of a response at device rates down to 8 kHz.
+    const auto responsePath = modelStage.getIrPath();
+    if (const auto response = modelStage.getIrFile();
+        response != nullptr && responsePath.isNotEmpty() && responsePath != builtInResponsePath)
+        StateSamples::embed (*xml, irPathProperty.toString(), *response,
+                             static_cast<size_t> (std::ceil ((8192.0 + 8.0) * response->sampleRate / 8000.0)));
+    if (const auto image = bodyImage.getImageFile(); image != nullptr && ! BodyImage::isBuiltIn (bodyImage.getImagePath()))
+        StateSamples::embed (*xml, bodyImageProperty.toString(), *image,
+                             static_cast<size_t> (std::ceil (0.3 * image->sampleRate)));
+    copyXmlToBinary (*xml, destData);
 }
 
 void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -274,26 +290,37 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
+    const auto path = [&xml] (const juce::Identifier& property) { return xml->getStringAttribute (property.toString()); };
+    const auto carriedResponse = StateSamples::take (*xml, irPathProperty.toString(), path (irPathProperty));
+    const auto carriedImage = StateSamples::take (*xml, bodyImageProperty.toString(), path (bodyImageProperty));
+    StateSamples::removeAll (*xml);
+
     StateDocument::dropNonFiniteValues (*xml);
     auto restored = juce::ValueTree::fromXml (*xml);
     StateDocument::completeParameterValues (restored, *this, StateDocument::ValueForMissing::defaultValue);
     parameters.replaceState (restored);
 
-    // The files the state names are loaded again when they still exist.
+    // The files the state names are loaded again: from the samples the
+    // state carries (so the session sounds as it was saved, wherever the
+    // file is now), or else from the file while it still exists.
     const auto state = parameters.copyState();
+    juce::String ignored;
     if (const auto model = state.getProperty (modelPathProperty).toString(); ModelStage::isExistingFile (model))
         loadModel (model);
-    if (const auto response = state.getProperty (irPathProperty).toString(); ModelStage::isExistingFile (response))
+    if (const auto response = state.getProperty (irPathProperty).toString(); carriedResponse != nullptr)
+        modelStage.loadImpulseResponse (response, carriedResponse, ignored);
+    else if (ModelStage::isExistingFile (response))
         loadImpulseResponse (response);
 
-    // The image the state names when it can be played (a built-in one, or
-    // a file that still exists); otherwise, and for a state that names none
-    // (or one from before body images), the built-in steel-string image.
-    // An image that is playing already is not loaded again.
+    // The image the state names when it can be played (a built-in one, its
+    // carried samples, or a file that still exists); otherwise, and for a
+    // state that names none (or one from before body images), the built-in
+    // steel-string image. An image that is playing already is not loaded again.
     const auto image = state.getProperty (bodyImageProperty).toString();
-    const auto playable = image == BodyImage::nylonImage || ModelStage::isExistingFile (image);
-    juce::String ignored;
-    if (! playable || ! bodyImage.loadImage (image, ignored))
+    const auto played = carriedImage != nullptr && ! BodyImage::isBuiltIn (image)
+                            ? bodyImage.loadImage (image, carriedImage, ignored)
+                            : (image == BodyImage::nylonImage || ModelStage::isExistingFile (image)) && bodyImage.loadImage (image, ignored);
+    if (! played)
         bodyImage.loadImage ({}, ignored);
 
     // The recordings folder the player chose, while it is still there.

@@ -119,6 +119,9 @@ private:
     CapoShifter capoShifter;
     Tuner tuner;
 
+    // The built-in response's file, which every installation writes itself.
+    juce::String builtInResponsePath;
+
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;
     ModelStage modelStage;

@@ -24,6 +24,12 @@ public:
     // Message thread. On failure nothing changes and whyNot says why.
     bool loadModel (const juce::String& path, juce::String& whyNot);
     bool loadImpulseResponse (const juce::String& path, juce::String& whyNot);
+    // From samples kept in memory (a saved state's copy of a file that may be gone).
+    bool loadImpulseResponse (const juce::String& path, std::shared_ptr<const ResponseFile> samples, juce::String& whyNot)
+    {
+        return impulseResponse.load (path, std::move (samples), whyNot);
+    }
+    std::shared_ptr<const ResponseFile> getIrFile() const { return impulseResponse.getFile(); }
 
     juce::String getModelPath() const;
     juce::String getIrPath() const { return impulseResponse.getPath(); }

@@ -41,15 +41,39 @@ std::shared_ptr<const ResponseFile> ResponseFile::read (const juce::String& path
         whyNot = dsp::nameOf (state);
         return nullptr;
     }
-    if (loaded->samples.empty())
+    if (! holdsUsableSamples (*loaded, whyNot))
+        return nullptr;
+    return loaded;
+}
+
+bool ResponseFile::holdsUsableSamples (const ResponseFile& file, juce::String& whyNot)
+{
+    if (file.samples.empty())
     {
         whyNot = "the file holds no samples";
-        return nullptr;
+        return false;
     }
-    if (! std::all_of (loaded->samples.begin(), loaded->samples.end(), [] (float x) { return std::isfinite (x); }))
+    if (! std::all_of (file.samples.begin(), file.samples.end(), [] (float x) { return std::isfinite (x); }))
     {
         whyNot = "the file holds samples that are not finite numbers (NaN or infinity)";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const ResponseFile> ResponseFile::fromSamples (const juce::String& path, std::vector<float> samples,
+                                                               double sampleRate, juce::String& whyNot)
+{
+    if (! (sampleRate >= 1000.0 && sampleRate <= 768000.0))
+    {
+        whyNot = "the samples have no usable rate";
         return nullptr;
     }
-    return loaded;
+    auto kept = std::make_shared<ResponseFile>();
+    kept->path = path;
+    kept->samples = std::move (samples);
+    kept->sampleRate = sampleRate;
+    if (! holdsUsableSamples (*kept, whyNot))
+        return nullptr;
+    return kept;
 }

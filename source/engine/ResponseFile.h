@@ -25,7 +25,16 @@ struct ResponseFile
     // On failure returns null and whyNot says why.
     static std::shared_ptr<const ResponseFile> read (const juce::String& path, juce::String& whyNot);
 
+    // Samples kept elsewhere (a saved state's copy of a file), shown as
+    // `path`: at least one, all finite, at a rate from 1 kHz to 768 kHz.
+    // On failure returns null and whyNot says why.
+    static std::shared_ptr<const ResponseFile> fromSamples (const juce::String& path, std::vector<float> samples,
+                                                            double sampleRate, juce::String& whyNot);
+
     // An absolute path naming an existing regular file (not a folder, a pipe
     // or a device, which could block the reader or feed it endlessly).
     static bool isExistingFile (const juce::String& path);
+
+private:
+    static bool holdsUsableSamples (const ResponseFile& file, juce::String& whyNot);
 };

@@ -6,6 +6,7 @@
 #include "engine/GuitarLoudness.h"
 #include "model/dsp/WavReader.h"
 #include "engine/ParamIDs.h"
+#include "engine/StateSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -273,8 +274,20 @@ TEST_F (BodyImageFiles, LoadingAndRestoringWhilePlaying)
     restored.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
     EXPECT_EQ (restored.getBodyImagePath(), images[0]);
 
+    // The state carries the image's samples: a missing file still plays.
     ASSERT_TRUE (juce::File (images[0]).deleteFile());
-    restored.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
+    CorvaneProcessor elsewhere;
+    elsewhere.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
+    EXPECT_EQ (elsewhere.getBodyImagePath(), images[0]);
+
+    // Without them (a state from before they travelled), a missing image
+    // falls back to the built-in one.
+    auto xml = juce::AudioProcessor::getXmlFromBinary (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
+    ASSERT_NE (xml, nullptr);
+    StateSamples::removeAll (*xml);
+    juce::MemoryBlock withoutSamples;
+    juce::AudioProcessor::copyXmlToBinary (*xml, withoutSamples);
+    restored.setStateInformation (withoutSamples.getData(), static_cast<int> (withoutSamples.getSize()));
     EXPECT_TRUE (restored.getBodyImagePath().isEmpty()) << "a missing image falls back to the built-in one";
 }
 

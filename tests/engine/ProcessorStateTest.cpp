@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
+#include "engine/StateSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,107 @@ TEST (ProcessorState, EditorIsAFullSizeBoard)
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 1600);
     EXPECT_EQ (editor->getHeight(), 900);
+}
+
+namespace
+{
+// One second of a guitar-like signal through a processor with the acoustic
+// chain, its impulse response and its body image playing.
+std::vector<float> playThrough (CorvaneProcessor& processor)
+{
+    TestSupport::prepare (processor, 1, 2, 48000.0, 256);
+    setParameter (processor, ParamIDs::bypass, 1.0f);
+    setParameter (processor, ParamIDs::bodyMix, 100.0f);
+    const auto input = TestSupport::noise (48000, 0.2f, 7);
+    std::vector<float> output;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (size_t start = 0; start + 256 <= input.size(); start += 256)
+    {
+        buffer.clear();
+        buffer.copyFrom (0, 0, input.data() + start, 256);
+        processor.processBlock (buffer, midi);
+        output.insert (output.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 256);
+    }
+    return output;
+}
+
+juce::AudioBuffer<float> decaying (int length, float rate, unsigned int seed)
+{
+    const auto noise = TestSupport::noise (static_cast<size_t> (length), 0.5f, seed);
+    juce::AudioBuffer<float> audio (1, length);
+    for (int i = 0; i < length; ++i)
+        audio.setSample (0, i, noise[static_cast<size_t> (i)] * std::exp (-rate * static_cast<float> (i)));
+    audio.setSample (0, 0, 1.0f);
+    return audio;
+}
+} // namespace
+
+// A session opened after its files were moved (or on another machine)
+// sounds as it was saved: the state carries the samples of the player's own
+// impulse response and body image, and still names their files.
+TEST (ProcessorState, OwnResponseAndImageTravelWithTheState)
+{
+    TestSupport::ScratchFolder scratch;
+    const auto response = scratch.file ("room.wav"), image = scratch.file ("my guitar.wav");
+    TestSupport::writeWav (response, decaying (4000, 0.002f, 3), 44100.0);
+    TestSupport::writeWav (image, decaying (20000, 0.0004f, 5), 96000.0);   // longer than a quarter second
+
+    CorvaneProcessor original;
+    juce::String whyNot;
+    ASSERT_TRUE (original.loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (original.loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
+    const auto expected = playThrough (original);
+    const auto state = stateOf (original);
+    EXPECT_LT (state.getSize(), 400000u);
+
+    ASSERT_TRUE (response.deleteFile() && image.deleteFile());
+    CorvaneProcessor reopened;
+    reopened.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    EXPECT_EQ (reopened.getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (reopened.getIrPath(), response.getFullPathName());
+    EXPECT_EQ (playThrough (reopened), expected);
+
+    // The samples never enter the parameter tree (nor a preset saved from it),
+    // and the reopened processor saves them again.
+    EXPECT_FALSE (reopened.parameters.copyState().getChildWithName (StateSamples::elementName).isValid());
+    EXPECT_EQ (stateOf (reopened), state);
+}
+
+// Carried samples that cannot be used are ignored: the state loads as one
+// without them would.
+TEST (ProcessorState, UnusableCarriedSamplesAreIgnored)
+{
+    CorvaneProcessor processor;
+    const auto stateWith = [&processor] (const juce::String& samplesElement)
+    {
+        auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (stateOf (processor).getData()) + 8));
+        xml->setAttribute ("bodyImage", "/nowhere/gone.wav");
+        if (auto element = juce::parseXML (samplesElement))
+            xml->addChildElement (element.release());
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        return block;
+    };
+    const auto encoded = [] (const std::vector<float>& samples, size_t bytes)
+    { return juce::MemoryBlock (samples.data(), bytes).toBase64Encoding(); };
+    const auto element = [] (const juce::String& rate, const juce::String& samples)
+    { return "<ResponseSamples for=\"bodyImage\" rate=\"" + rate + "\" samples=\"" + samples + "\"/>"; };
+    const auto one = encoded ({ 1.0f }, 4);
+    const juce::String cases[] = {
+        element ("48000", one),   // usable: the control case
+        element ("48000", "2000000000" + one.fromFirstOccurrenceOf (".", true, false)),   // claims 2 GB
+        element ("0", one),
+        element ("48000", encoded ({ std::numeric_limits<float>::quiet_NaN() }, 4)),
+        element ("48000", encoded ({ 1.0f }, 3)),   // not whole floats
+        element ("48000", ""),
+    };
+    for (const auto& text : cases)
+    {
+        const auto block = stateWith (text);
+        CorvaneProcessor restored;
+        restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        // The built-in image, as without samples; only the control case plays its own.
+        EXPECT_EQ (restored.getBodyImagePath(), text == cases[0] ? "/nowhere/gone.wav" : "") << text;
+    }
 }
