@@ -2,6 +2,8 @@
 
 #include "editor/EditorLayout.h"
 #include "ui/EmbeddedFonts.h"
+#include "ui/Palette.h"
+#include "ui/PanelIcon.h"
 #include "ui/PictureScaler.h"
 #include "ui/ScaledPictures.h"
 
@@ -9,19 +11,16 @@
 
 namespace
 {
-const juce::Colour cream { 0xFFF2F0D5 };
 const juce::Colour red { 0xFF541017 };
 const juce::Colour darkRed { 0xFF2D070B };
-const juce::Colour copper { 0xFFA66B37 };
-const juce::Colour transparent { 0x00000000 };
 const juce::String brand ("Halden FX");
 
-// The header band's and the footer band's thin copper edge, fading in from the left.
+// The header band's and the footer band's thin Palette::copper edge, fading in from the left.
 void fillEdgeLine (juce::Graphics& g, float y, float width, juce::Colour colour)
 {
     if (width <= 0.0f)
         return;
-    g.setGradientFill (juce::ColourGradient (transparent, 0.0f, 0.0f, colour, width / 2.0f, 0.0f, true));
+    g.setGradientFill (juce::ColourGradient (Palette::transparent, 0.0f, 0.0f, colour, width / 2.0f, 0.0f, true));
     g.fillRect (juce::Rectangle<float> (0.0f, y, width, 1.0f));
 }
 
@@ -96,9 +95,9 @@ void PedalboardBackdrop::paint (juce::Graphics& g)
     // A resize is going on: the last picture stretched to the new size, the
     // bands drawn over it, and the last stage picture where the stage is now.
     // The renderer leaves a stretched picture's last column a little
-    // transparent: the window's edges are filled first.
+    // Palette::transparent: the window's edges are filled first.
     juce::Graphics::ScopedSaveState saved (g);
-    g.setColour (cream);
+    g.setColour (Palette::cream);
     g.fillRect (bounds.withLeft (bounds.getRight() - 1));
     g.fillRect (bounds.withTop (bounds.getBottom() - 1));
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
@@ -130,7 +129,7 @@ void PedalboardBackdrop::makePicture (float scale)
     if (const auto scaledBackground = scalePicture (background, width, height); scaledBackground.isValid())
         g.drawImageAt (scaledBackground, 0, 0);
     else
-        g.fillAll (cream);
+        g.fillAll (Palette::cream);
 
     {
         juce::Graphics::ScopedSaveState saved (g);
@@ -155,7 +154,7 @@ void PedalboardBackdrop::paintBands (juce::Graphics& g) const
 
     g.setGradientFill (juce::ColourGradient (red, 0.0f, 0.0f, darkRed, 0.0f, static_cast<float> (headerHeight), false));
     g.fillRect (0, 0, width, headerHeight);
-    fillEdgeLine (g, static_cast<float> (headerHeight - 1), static_cast<float> (width), copper.withAlpha (static_cast<juce::uint8> (140)));
+    fillEdgeLine (g, static_cast<float> (headerHeight - 1), static_cast<float> (width), Palette::copper.withAlpha (static_cast<juce::uint8> (140)));
     paintBrand (g);
 
     // The footer's top corners are rounded; the band runs on below the window
@@ -169,7 +168,7 @@ void PedalboardBackdrop::paintBands (juce::Graphics& g) const
                                 true, true, false, false);
     g.setGradientFill (juce::ColourGradient (red, 0.0f, top, darkRed, 0.0f, static_cast<float> (height), false));
     g.fillPath (footer);
-    fillEdgeLine (g, top, static_cast<float> (width), copper.withAlpha (static_cast<juce::uint8> (128)));
+    fillEdgeLine (g, top, static_cast<float> (width), Palette::copper.withAlpha (static_cast<juce::uint8> (128)));
 }
 
 void PedalboardBackdrop::paintBrand (juce::Graphics& g) const
@@ -180,18 +179,18 @@ void PedalboardBackdrop::paintBrand (juce::Graphics& g) const
     const auto x0 = (static_cast<float> (bounds.getWidth()) - brandWidth) * 0.5f;
     const auto y0 = (static_cast<float> (headerHeight) - boxHeight) * 0.5f;
 
-    // A copper glow: the widest, faintest copy first.
+    // A Palette::copper glow: the widest, faintest copy first.
     for (int n = 4; n >= 1; --n)
     {
         const auto spreadX = 2.8f * static_cast<float> (n), spreadY = 0.55f * spreadX;
-        g.setColour (copper.withAlpha (static_cast<juce::uint8> (juce::roundToInt (255.0f * 0.035f * static_cast<float> (n)))));
+        g.setColour (Palette::copper.withAlpha (static_cast<juce::uint8> (juce::roundToInt (255.0f * 0.035f * static_cast<float> (n)))));
         g.drawText (brand, juce::Rectangle<float> (x0 - spreadX, y0 - spreadY, juce::jmax (0.0f, brandWidth + 2.0f * spreadX),
                                                    juce::jmax (0.0f, boxHeight + 2.0f * spreadY)),
                     juce::Justification::centred, true);
     }
 
     const juce::Rectangle<float> box (x0, y0, brandWidth, boxHeight);
-    g.setColour (cream);
+    g.setColour (Palette::cream);
     g.drawText (brand, box, juce::Justification::centred, true);
 
     // A white sheen over the upper 42 % of the letters.

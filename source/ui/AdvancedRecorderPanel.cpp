@@ -1,13 +1,8 @@
 #include "ui/AdvancedRecorderPanel.h"
 
 #include "ui/EmbeddedFonts.h"
+#include "ui/Palette.h"
 #include "ui/PanelIcon.h"
-
-namespace
-{
-const juce::Colour cream { 0xFFF2F0D5 };
-const juce::Colour darkBrown { 0xFF340A0D };
-} // namespace
 
 AdvancedRecorderPanel::AdvancedRecorderPanel()
     : typeface (EmbeddedFonts::montserratSemiBold()), micIcon (loadPanelIcon ("mic_svg"))
@@ -17,14 +12,23 @@ AdvancedRecorderPanel::AdvancedRecorderPanel()
     stopButton.kind = NeuButton::stop;
     addAndMakeVisible (screen);
 
-    const std::pair<juce::Button*, std::function<void()> AdvancedRecorderPanel::*> buttons[] = {
-        { &recordButton, &AdvancedRecorderPanel::onRecord },
-        { &pauseButton, &AdvancedRecorderPanel::onPause },
-        { &stopButton, &AdvancedRecorderPanel::onStop },
-        { &folderButton, &AdvancedRecorderPanel::onChooseFolder },
-    };
-    for (const auto& [button, callback] : buttons)
+    struct Wiring
     {
+        juce::Button* button;
+        std::function<void()> AdvancedRecorderPanel::*callback;
+        const char* title;
+        const char* tooltip;
+    };
+    const Wiring buttons[] = {
+        { &recordButton, &AdvancedRecorderPanel::onRecord, "Record", "Start a take (24-bit WAV of what you hear)" },
+        { &pauseButton, &AdvancedRecorderPanel::onPause, "Pause", "Pause or resume the take" },
+        { &stopButton, &AdvancedRecorderPanel::onStop, "Stop", "Stop and save the take" },
+        { &folderButton, &AdvancedRecorderPanel::onChooseFolder, "Choose save folder", "Choose the folder takes go to" },
+    };
+    for (const auto& [button, callback, title, tooltip] : buttons)
+    {
+        button->setTitle (title);
+        button->setTooltip (tooltip);
         button->onClick = [this, callback = callback]
         {
             if (this->*callback)
@@ -37,8 +41,8 @@ AdvancedRecorderPanel::AdvancedRecorderPanel()
 AdvancedRecorderPanel::Layout AdvancedRecorderPanel::computeLayout (int width, int height)
 {
     Layout l;
-    l.corner = juce::jlimit (6.0f, 14.0f, 0.04f * static_cast<float> (height));
-    l.headerHeight = juce::jlimit (32, 48, height * 14 / 100);
+    l.corner = cardCorner (height);
+    l.headerHeight = cardHeaderHeight (height);
     l.display = { 8, l.headerHeight + 22, width - 16, juce::jmax (height * 32 / 100, 38) };
 
     // Three transport buttons 5 pixels apart, the folder button under them.
@@ -103,12 +107,12 @@ void AdvancedRecorderPanel::paintCard (juce::Graphics& g) const
     const auto header = static_cast<float> (layout.headerHeight);
     const auto corner = layout.corner;
 
-    g.setColour (cream);
+    g.setColour (Palette::cream);
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, corner);
 
     juce::Path band;
     band.addRoundedRectangle (0.0f, 0.0f, width, header + corner, corner, corner, true, true, false, false);
-    g.setColour (darkBrown);
+    g.setColour (Palette::darkBrown);
     g.fillPath (band);
     paintPanelTitle (g, micIcon.get(), "Recorder", typeface, getWidth(), header);
 
@@ -118,8 +122,7 @@ void AdvancedRecorderPanel::paintCard (juce::Graphics& g) const
     g.fillRoundedRectangle (d.getX() - 2.0f, d.getY() - 2.0f, juce::jmax (d.getWidth() + 4.0f, 0.0f),
                             juce::jmax (d.getHeight() + 4.0f, 0.0f), 7.0f);
 
-    g.setColour (juce::Colour (0xFFD4CFBA));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (width - 1.0f, 0.0f), juce::jmax (height - 1.0f, 0.0f), corner, 1.0f);
+    paintCardOutline (g, getWidth(), getHeight(), corner);
 }
 
 void AdvancedRecorderPanel::paint (juce::Graphics& g)

@@ -30,7 +30,7 @@ EQPanel::~EQPanel()
 EQPanel::Layout EQPanel::computeLayout (int width, int height)
 {
     Layout l;
-    l.headerHeight = juce::jlimit (32, 48, height * 14 / 100);
+    l.headerHeight = cardHeaderHeight (height);
     l.bandTop = l.headerHeight + 36;
     l.columnWidth = (width - 20) / numBands;
     l.bandWidth = juce::jmax (l.columnWidth - 6, 8);
@@ -100,11 +100,11 @@ void EQPanel::resized()
 void EQPanel::paint (juce::Graphics& g)
 {
     const auto width = static_cast<float> (getWidth()), height = static_cast<float> (getHeight());
-    const auto corner = juce::jlimit (6.0f, 14.0f, 0.04f * height);
+    const auto corner = cardCorner (getHeight());
     const auto l = computeLayout (getWidth(), getHeight());
     const auto header = static_cast<float> (l.headerHeight);
 
-    g.setColour (juce::Colour (0xFFF2F0D5));
+    g.setColour (Palette::cream);
     g.fillRoundedRectangle (0.0f, 0.0f, width, height, corner);
 
     // The title band: its top corners curve with the card.
@@ -117,7 +117,7 @@ void EQPanel::paint (juce::Graphics& g)
     band.lineTo (width, corner + header);
     band.lineTo (0.0f, corner + header);
     band.closeSubPath();
-    g.setColour (juce::Colour (0xFF340A0D));
+    g.setColour (Palette::darkBrown);
     g.fillPath (band);
     paintPanelTitle (g, eqIcon.get(), "Equalizer", typeface, getWidth(), header);
 
@@ -137,6 +137,5 @@ void EQPanel::paint (juce::Graphics& g)
                     juce::Justification::centredLeft, true);
     }
 
-    g.setColour (juce::Colour (0xFFD4CFBA));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (width - 1.0f, 0.0f), juce::jmax (height - 1.0f, 0.0f), corner, 1.0f);
+    paintCardOutline (g, getWidth(), getHeight(), corner);
 }

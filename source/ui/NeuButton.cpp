@@ -1,6 +1,7 @@
 #include "ui/NeuButton.h"
 
 #include "ui/EmbeddedFonts.h"
+#include "ui/PanelIcon.h"
 #include "ui/NeuSurface.h"
 
 namespace
@@ -19,7 +20,7 @@ juce::String labelFor (int kind)
 juce::Font labelFont (float height)
 {
     const auto typeface = EmbeddedFonts::montserratSemiBold();
-    return (typeface != nullptr ? juce::Font (typeface) : juce::Font()).withHeight (height);
+    return fontOf (typeface, height);
 }
 } // namespace
 

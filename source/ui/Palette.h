@@ -10,6 +10,7 @@ inline const juce::Colour cream { 0xFFF2F0D5 };
 inline const juce::Colour darkBrown { 0xFF340A0D };
 inline const juce::Colour copper { 0xFFA66B37 };
 inline const juce::Colour transparent { 0x00000000 };
+inline const juce::Colour cardOutline { 0xFFD4CFBA };
 
 // Readouts and tooltips drawn by a look-and-feel: a dark card with a copper
 // edge and cream text.

@@ -1,5 +1,7 @@
 #include "ui/RealtimeTunerStrip.h"
 
+#include "ui/PanelIcon.h"
+
 #include <cmath>
 
 namespace
@@ -7,11 +9,6 @@ namespace
 juce::Colour white (float alpha)
 {
     return juce::Colours::white.withAlpha (alpha);
-}
-
-juce::Rectangle<int> truncated (float x, float y, float width, float height)
-{
-    return { static_cast<int> (x), static_cast<int> (y), static_cast<int> (width), static_cast<int> (height) };
 }
 
 enum Picture
@@ -108,9 +105,9 @@ void RealtimeTunerStrip::resized()
     noteFont = juce::Font (juce::jlimit (14.0f, 24.0f, 0.6f * h), juce::Font::bold);
     centsFont = juce::Font (juce::jlimit (7.0f, 11.0f, 0.25f * h));
     dashFont = juce::Font (juce::jlimit (12.0f, 18.0f, 0.5f * h), juce::Font::bold);
-    noteBox = truncated (boxLeft, 1.0f, boxWidth, 0.6f * h);
-    centsBox = truncated (boxLeft, 0.55f * h + 1.0f, boxWidth, 0.35f * h);
-    dashBox = truncated (boxLeft, 1.0f, boxWidth, h);
+    noteBox = truncatedBox (boxLeft, 1.0f, boxWidth, 0.6f * h);
+    centsBox = truncatedBox (boxLeft, 0.55f * h + 1.0f, boxWidth, 0.35f * h);
+    dashBox = truncatedBox (boxLeft, 1.0f, boxWidth, h);
     pointer.clear();
     pointer.addTriangle (-5.0f, markTop - 6.0f, 5.0f, markTop - 6.0f, 0.0f, markTop - 1.0f);
 

@@ -1,23 +1,14 @@
 #include "ui/RecorderScreen.h"
 
 #include "ui/EmbeddedFonts.h"
+#include "ui/Palette.h"
+#include "ui/PanelIcon.h"
 
 namespace
 {
-const juce::Colour cream { 0xFFF2F0D5 };
 const juce::Colour rim { 0xFFD4CFAE };
 const juce::Colour messageColour { 0xFFCFC8AA };   // a muted cream
 const juce::Colour errorColour { 0xFFFF7050 };     // a warm red, clear on the dark screen
-
-juce::Rectangle<int> truncated (float x, float y, float width, float height)
-{
-    return { static_cast<int> (x), static_cast<int> (y), static_cast<int> (width), static_cast<int> (height) };
-}
-
-juce::Font fontOf (const juce::Typeface::Ptr& typeface, float height)
-{
-    return (typeface != nullptr ? juce::Font (typeface) : juce::Font()).withHeight (height);
-}
 } // namespace
 
 RecorderScreen::RecorderScreen() : typeface (EmbeddedFonts::montserratSemiBold())
@@ -117,8 +108,8 @@ void RecorderScreen::resized()
     const auto footerHeight = juce::jlimit (7.0f, 10.0f, 0.16f * d.getHeight());
     footerFont = fontOf (typeface, footerHeight);
     const auto rowTop = d.getBottom() - 2.0f * footerHeight;
-    formatBox = truncated (6.0f, rowTop, d.getWidth() / 2.0f, 1.4f * footerHeight);
-    destinationBox = truncated (0.0f, rowTop, d.getWidth() - 6.0f, 1.4f * footerHeight)
+    formatBox = truncatedBox (6.0f, rowTop, d.getWidth() / 2.0f, 1.4f * footerHeight);
+    destinationBox = truncatedBox (0.0f, rowTop, d.getWidth() - 6.0f, 1.4f * footerHeight)
                          .withLeft (static_cast<int> (d.getCentreX() + 4.0f));
 
     placePill();
@@ -205,7 +196,7 @@ void RecorderScreen::paintEmptyScreen (juce::Graphics& g) const
 {
     // The card and the rim round the screen show in its corners.
     const auto d = screen;
-    g.fillAll (cream);
+    g.fillAll (Palette::cream);
     g.setColour (rim);
     g.fillRoundedRectangle (d.getX() - 2.0f, d.getY() - 2.0f, d.getWidth() + 4.0f, d.getHeight() + 4.0f, 7.0f);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF221414), d.getCentreX(), d.getY(),

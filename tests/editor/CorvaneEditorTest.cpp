@@ -324,3 +324,35 @@ TEST_F (EditorFixture, PanelsOpenOverTheWholeEditor)
     for (auto* child : editor->getEqPanel().getChildren())
         EXPECT_FALSE (child->isEnabled());
 }
+
+// Every control a player can reach names itself to screen readers and has a
+// tooltip (its name, and the range for a knob or fader).
+TEST_F (EditorFixture, EveryControlHasATitleAndATooltip)
+{
+    editor->showPresets();
+    std::function<void (juce::Component&)> check = [&check] (juce::Component& component)
+    {
+        if (! component.isVisible() || dynamic_cast<juce::ScrollBar*> (&component) != nullptr)
+            return;   // hidden overlays, and the scroll bars' own arrows
+        const auto* button = dynamic_cast<juce::Button*> (&component);
+        if (dynamic_cast<juce::Slider*> (&component) != nullptr || button != nullptr)
+        {
+            const auto name = component.getComponentID() + " " + component.getName() + " " + component.getTitle();
+            // A text button is announced by its text.
+            const auto* textButton = dynamic_cast<const juce::TextButton*> (button);
+            EXPECT_TRUE (component.getTitle().isNotEmpty() || (textButton != nullptr && textButton->getButtonText().isNotEmpty()))
+                << name;
+            if (auto* withTooltip = dynamic_cast<juce::SettableTooltipClient*> (&component))
+            {
+                EXPECT_TRUE (withTooltip->getTooltip().isNotEmpty()) << name;
+            }
+        }
+        for (auto* child : component.getChildren())
+            check (*child);
+    };
+    check (*editor);
+
+    auto* gate = findChild<juce::Slider> ([] (juce::Slider& s) { return s.getComponentID() == ParamIDs::gateThresh; });
+    ASSERT_NE (gate, nullptr);
+    EXPECT_EQ (gate->getTooltip(), "Gate: -100.0 dB to 0.0 dB");
+}
