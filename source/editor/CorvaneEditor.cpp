@@ -104,6 +104,8 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     setUpFooterKnob (doublerKnob, doublerLabel, "DOUBLER", doublerAttachment, ParamIDs::doublerSpread, 0.0, 100.0, 0.1, 1, " %", 150);
     setUpFooterKnob (globalInKnob, globalInLabel, "INPUT", globalInAttachment, ParamIDs::globalIn, -24.0, 24.0, 0.1, 1, " dB", 200);
     setUpFooterKnob (globalOutKnob, globalOutLabel, "OUTPUT", globalOutAttachment, ParamIDs::globalOut, -24.0, 24.0, 0.1, 1, " dB", 200);
+    // How much of the body image (the guitar's own body) plays.
+    setUpFooterKnob (imageKnob, imageLabel, "IMAGE", imageAttachment, ParamIDs::bodyMix, 0.0, 100.0, 1.0, 0, " %", 150);
 
     addAndMakeVisible (recorderPanel);
 
@@ -192,7 +194,7 @@ CorvaneEditor::~CorvaneEditor()
     for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment })
         attachment->reset();
     for (auto* attachment : { &transposeAttachment, &gateAttachment, &compAttachment, &doublerAttachment,
-                              &globalInAttachment, &globalOutAttachment })
+                              &globalInAttachment, &globalOutAttachment, &imageAttachment })
         attachment->reset();
 
     for (auto* button : { static_cast<juce::Button*> (&presetsButton), static_cast<juce::Button*> (&settingsButton),
@@ -207,7 +209,7 @@ CorvaneEditor::~CorvaneEditor()
     tooltips.setLookAndFeel (nullptr);
     // No knob may point at a look-and-feel member once those are gone.
     for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob,
-                        &transposeKnob, &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob })
+                        &transposeKnob, &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob, &imageKnob })
         knob->setLookAndFeel (nullptr);
 }
 
@@ -329,6 +331,7 @@ void CorvaneEditor::resized()
         { &gateKnob, &gateLabel, l.gateKnob, l.gateLabel },
         { &compKnob, &compLabel, l.compKnob, l.compLabel },
         { &doublerKnob, &doublerLabel, l.doublerKnob, l.doublerLabel },
+        { &imageKnob, &imageLabel, l.imageKnob, l.imageLabel },
     };
     for (const auto& [knob, label, knobBounds, labelBounds] : footerKnobs)
     {

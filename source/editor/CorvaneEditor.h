@@ -119,6 +119,9 @@ private:
     FineDragSlider globalInKnob;
     juce::Label globalInLabel;
     std::unique_ptr<SliderAttachment> globalInAttachment;
+    FineDragSlider imageKnob;
+    juce::Label imageLabel;
+    std::unique_ptr<SliderAttachment> imageAttachment;
     FineDragSlider globalOutKnob;
     juce::Label globalOutLabel;
     std::unique_ptr<SliderAttachment> globalOutAttachment;

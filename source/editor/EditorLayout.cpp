@@ -65,8 +65,12 @@ void layOutFooter (EditorLayout& l, int width, int height)
         *effectLabels[i] = { x, captionY, knob, captionH };
     }
 
-    // The equaliser switch sits halfway between the effect knobs and the output knob.
-    const auto e = l.doublerKnob.getRight() + 2 * gap;
+    // The body image's mix beside them, where the footer has the most room;
+    // the equaliser switch halfway between it and the output knob.
+    const auto imageX = l.doublerKnob.getRight() + gap;
+    l.imageKnob = { imageX, knobY, knob, knob };
+    l.imageLabel = { imageX, captionY, knob, captionH };
+    const auto e = l.imageKnob.getRight() + 2 * gap;
     l.eqButton = { juce::jmax (e, e + (outX - e - tuner - gap) / 2), tunerY, tuner, tuner };
 }
 

@@ -24,11 +24,13 @@ struct EditorLayout
     Rect presetsButton, presetNameLabel, settingsButton;
 
     // Footer: the two global knobs at the ends, the tuner, the four effect
-    // knobs centred as a group, the equaliser switch.
+    // knobs centred as a group, the body image's knob after them, the
+    // equaliser switch.
     Rect globalInKnob, globalInLabel, globalOutKnob, globalOutLabel;
     Rect tunerButton, tunerStrip;
     Rect transposeKnob, gateKnob, compKnob, doublerKnob;
     Rect transposeLabel, gateLabel, compLabel, doublerLabel;
+    Rect imageKnob, imageLabel;
     Rect eqButton;
     float footerCaptionFontHeight = 0.0f;
 

@@ -3,7 +3,7 @@
 # X server: opens the presets sidebar, picks the "Gritty Voss" factory
 # preset, closes the sidebar with a click beside it, opens and closes the
 # audio settings, drags a stage knob (its value shows beside it while it
-# moves), closes the sidebar with Escape, and saves a preset twice under one
+# moves) and the IMAGE knob, closes the sidebar with Escape, and saves a preset twice under one
 # name (the second save asks before replacing it). Each step is checked on a
 # screenshot of the window, or on the files.
 #   standalone_clicks.sh APP [SCREENSHOT_DIR]   (keeps the screenshots when a folder is given)
@@ -56,6 +56,16 @@ changed() { compare -metric AE -extract "$3" "$SHOTS/$1.png" "$SHOTS/$2.png" nul
 readout_area=60x50+742+185                  # right of the INPUT knob, left of PIEZO / MIC
 expect "a value readout shows beside the knob while it moves" "[ $(changed before-drag dragging $readout_area) -gt 200 ]"
 expect "the readout goes once the knob is let go" "[ $(changed before-drag after-drag $readout_area) -lt 50 ]"
+
+# The IMAGE knob in the footer turns the body image up: its value changes.
+shot image-before
+xdotool mousemove --window "$window" 1080 835 mousedown 1
+for step in 1 2 3 4 5; do xdotool mousemove_relative -- 0 -6; sleep 0.1; done
+xdotool mouseup 1
+xdotool mousemove --window "$window" 100 450
+sleep 1
+shot image-after
+expect "the IMAGE knob's value moved" "[ $(changed image-before image-after 80x18+1040+872) -gt 30 ]"
 
 # Escape closes an overlay.
 click 48 35

@@ -210,6 +210,7 @@ TEST_F (EditorFixture, EveryKnobIsBoundToItsParameter)
         { ParamIDs::body, 0.2 },       { ParamIDs::air, 0.9 },         { ParamIDs::brilliance, 0.35 },
         { ParamIDs::capo, -5.0 },      { ParamIDs::gateThresh, -42.5 }, { ParamIDs::compAmount, 63.0 },
         { ParamIDs::doublerSpread, 12.5 }, { ParamIDs::globalIn, 3.5 }, { ParamIDs::globalOut, -9.0 },
+        { ParamIDs::bodyMix, 40.0 },
     };
     for (const auto& c : knobs)
     {

@@ -21,7 +21,8 @@ juce::String layoutFault (const EditorLayout& l, int width, int height)
     const std::pair<const char*, Rect> footer[] = {
         { "globalIn", l.globalInKnob }, { "tunerButton", l.tunerButton }, { "tunerStrip", l.tunerStrip },
         { "transpose", l.transposeKnob }, { "gate", l.gateKnob },         { "comp", l.compKnob },
-        { "doubler", l.doublerKnob },     { "eqButton", l.eqButton },     { "globalOut", l.globalOutKnob },
+        { "doubler", l.doublerKnob },     { "image", l.imageKnob },       { "eqButton", l.eqButton },
+        { "globalOut", l.globalOutKnob },
     };
     for (size_t i = 0; i < std::size (footer); ++i)
     {
@@ -103,7 +104,8 @@ TEST (EditorLayout, PlacesEveryControlAtTheInitialSize)
         { "tunerStrip", &EditorLayout::tunerStrip, { 246, 809, 190, 56 } },
         { "transposeKnob", &EditorLayout::transposeKnob, { 588, 801, 88, 88 } },
         { "doublerKnob", &EditorLayout::doublerKnob, { 924, 801, 88, 88 } },
-        { "eqButton", &EditorLayout::eqButton, { 1234, 809, 56, 56 } },
+        { "imageKnob", &EditorLayout::imageKnob, { 1036, 801, 88, 88 } },
+        { "eqButton", &EditorLayout::eqButton, { 1290, 809, 56, 56 } },
         { "stageBounds", &EditorLayout::stageBounds, { 571, 77, 457, 687 } },
         { "recorderPanel", &EditorLayout::recorderPanel, { 151, 207, 388, 426 } },
         { "eqPanel", &EditorLayout::eqPanel, { 1060, 207, 388, 426 } },
@@ -128,7 +130,7 @@ TEST (EditorLayout, PlacesEveryControlAtTheMinimumSize)
         { "recorderPanel", &EditorLayout::recorderPanel, { 50, 118, 210, 231 } },
         { "eqPanel", &EditorLayout::eqPanel, { 540, 118, 210, 231 } },
         { "tunerStrip", &EditorLayout::tunerStrip, { 134, 450, 138, 31 } },
-        { "eqButton", &EditorLayout::eqButton, { 618, 450, 31, 31 } },
+        { "eqButton", &EditorLayout::eqButton, { 648, 450, 31, 31 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (l.*c.member, c.expected) << c.what << " is " << (l.*c.member).toString();
