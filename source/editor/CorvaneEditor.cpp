@@ -128,6 +128,8 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     presetsSidebar.onPresetLoaded = presetsSidebar.onPresetSaved = [this] (const juce::String& name)
     { presetTracker.presetLoaded (name); };
     presetsSidebar.onCloseRequested = [this] { closeOverlay (presetsSidebar); };
+    presetsSidebar.addToSavedPreset = [this] (juce::ValueTree& tree) { audioProcessor.addVoicing (tree); };
+    presetsSidebar.restoreFromLoadedPreset = [this] (const juce::ValueTree& tree) { return audioProcessor.restoreVoicing (tree); };
     addChildComponent (presetsSidebar);
 
     const auto gear = embeddedImage (BinaryData::settings_icon_png, BinaryData::settings_icon_pngSize);
@@ -203,6 +205,8 @@ CorvaneEditor::~CorvaneEditor()
     eqSwitch.onSwitched = nullptr;
     presetTracker.onNameChanged = nullptr;
     presetsSidebar.onPresetLoaded = presetsSidebar.onPresetSaved = nullptr;
+    presetsSidebar.addToSavedPreset = nullptr;
+    presetsSidebar.restoreFromLoadedPreset = nullptr;
     presetsSidebar.onCloseRequested = nullptr;
     settingsOverlay.onCloseRequested = nullptr;
 

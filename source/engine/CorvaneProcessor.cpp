@@ -261,9 +261,7 @@ void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
     StateDocument::completeParameterValues (state, *this, StateDocument::ValueForMissing::currentValue);
     ParameterIndexOrder order { parameters };
     state.sort (order, nullptr, true);
-    state.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
-    state.setProperty (irPathProperty, modelStage.getIrPath(), nullptr);
-    state.setProperty (bodyImageProperty, bodyImage.getImagePath(), nullptr);
+    addVoicing (state);
     state.setProperty (recordingsFolderProperty, recorder.getChosenFolder(), nullptr);
 
     const auto xml = state.createXml();
@@ -354,6 +352,44 @@ bool CorvaneProcessor::loadImpulseResponse (const juce::String& path, juce::Stri
 bool CorvaneProcessor::loadBodyImage (const juce::String& path, juce::String& whyNot)
 {
     return bodyImage.loadImage (path, whyNot);
+}
+
+void CorvaneProcessor::addVoicing (juce::ValueTree& tree) const
+{
+    tree.setProperty (modelPathProperty, modelStage.getModelPath(), nullptr);
+    tree.setProperty (irPathProperty, modelStage.getIrPath(), nullptr);
+    tree.setProperty (bodyImageProperty, bodyImage.getImagePath(), nullptr);
+}
+
+juce::StringArray CorvaneProcessor::restoreVoicing (const juce::ValueTree& tree)
+{
+    using Loader = bool (CorvaneProcessor::*) (const juce::String&, juce::String&);
+    struct Voicing
+    {
+        const juce::Identifier& property;
+        const char* what;
+        Loader load;
+        juce::String current;
+    };
+    const Voicing voicings[] = {
+        { modelPathProperty, "model", static_cast<Loader> (&CorvaneProcessor::loadModel), getModelPath() },
+        { irPathProperty, "impulse response", static_cast<Loader> (&CorvaneProcessor::loadImpulseResponse), getIrPath() },
+        { bodyImageProperty, "body image", &CorvaneProcessor::loadBodyImage, getBodyImagePath() },
+    };
+
+    juce::StringArray problems;
+    for (const auto& voicing : voicings)
+    {
+        if (! tree.hasProperty (voicing.property))
+            continue;
+        const auto path = tree.getProperty (voicing.property).toString();
+        // An empty model or response path names none: what plays stays.
+        if (path == voicing.current || (path.isEmpty() && voicing.property != bodyImageProperty))
+            continue;
+        if (juce::String whyNot; ! (this->*voicing.load) (path, whyNot))
+            problems.add (juce::String (voicing.what) + " " + juce::File (path).getFileName() + ": " + whyNot);
+    }
+    return problems;
 }
 
 bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -70,6 +70,16 @@ public:
     // steel-string image plays.
     juce::String getBodyImagePath() const { return bodyImage.getImagePath(); }
 
+    // Message thread. The files that voice the chain (model, impulse
+    // response, body image) as properties of a tree, as the state names
+    // them; a user preset keeps them so.
+    void addVoicing (juce::ValueTree& tree) const;
+    // Loads what a tree names (only what it names: a preset from before
+    // presets kept them changes nothing). Returns a line for each file that
+    // could not be loaded ("model /x.nam: the file does not exist"); the
+    // others load all the same.
+    juce::StringArray restoreVoicing (const juce::ValueTree& tree);
+
     static constexpr int peakHistorySize = 256;
 
     // The parameter tree: the editor, the equaliser panel and the presets attach to it.

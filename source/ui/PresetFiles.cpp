@@ -53,7 +53,12 @@ juce::File fileFor (const juce::String& typedName)
 
 juce::Result save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file)
 {
-    const auto xml = parameters.copyState().createXml();
+    return save (parameters.copyState(), file);
+}
+
+juce::Result save (const juce::ValueTree& tree, const juce::File& file)
+{
+    const auto xml = tree.createXml();
     if (xml == nullptr)
         return juce::Result::fail ("the settings could not be read");
     if (const auto folderMade = file.getParentDirectory().createDirectory(); folderMade.failed())

@@ -29,6 +29,8 @@ juce::File fileFor (const juce::String& typedName);
 // default XML text format), replacing a file of that name. Fails, with the
 // reason, when it could not be written (the folder is then left as it was).
 juce::Result save (juce::AudioProcessorValueTreeState& parameters, const juce::File& file);
+// Writes a tree (the parameter state with whatever else a preset keeps).
+juce::Result save (const juce::ValueTree& tree, const juce::File& file);
 
 // Replaces the parameter state with the file's; false (and nothing changed)
 // when the file cannot be read or holds no valid tree.

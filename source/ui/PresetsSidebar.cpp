@@ -113,7 +113,13 @@ void PresetsSidebar::loadUserPreset (const juce::File& file, const juce::String&
         showMessage ("\"" + name + "\" could not be loaded: it is missing or not a preset file", true);
         return;
     }
-    showMessage ({}, false);
+    // The rest of the preset plays even when a file it names is gone.
+    const auto problems = restoreFromLoadedPreset != nullptr ? restoreFromLoadedPreset (parameters->copyState())
+                                                             : juce::StringArray();
+    if (problems.isEmpty())
+        showMessage ({}, false);
+    else
+        showMessage ("\"" + name + "\" loaded without its " + problems.joinIntoString ("; "), true);
     if (onPresetLoaded)
         onPresetLoaded (name);
 }
@@ -157,7 +163,10 @@ void PresetsSidebar::saveCurrentPreset()
 void PresetsSidebar::writePreset (const juce::File& file)
 {
     const auto name = PresetFiles::displayName (file);
-    if (const auto saved = PresetFiles::save (*parameters, file); saved.failed())
+    auto tree = parameters->copyState();
+    if (addToSavedPreset)
+        addToSavedPreset (tree);
+    if (const auto saved = PresetFiles::save (tree, file); saved.failed())
     {
         showMessage ("\"" + name + "\" was not saved: " + saved.getErrorMessage(), true);
         return;

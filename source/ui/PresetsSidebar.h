@@ -25,6 +25,13 @@ public:
     // ask in a dialog.
     std::function<void (const juce::File&, std::function<void()>)> confirmPermanentDelete, confirmReplace;
 
+    // What a user preset keeps beside the parameters (the files that voice
+    // the chain): added to the tree a save writes, and restored from the
+    // tree a load read, which returns a line for each file that could not
+    // be loaded. Unset, presets hold the parameters only.
+    std::function<void (juce::ValueTree&)> addToSavedPreset;
+    std::function<juce::StringArray (const juce::ValueTree&)> restoreFromLoadedPreset;
+
     void loadFactoryPreset (const juce::String& name);
     void loadUserPreset (const juce::File& file, const juce::String& name);
     // Saves under the typed name, made a legal file name first; the name

@@ -1,6 +1,7 @@
 #include "editor/CorvaneEditor.h"
 #include "engine/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
+#include "ui/PresetFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -356,4 +357,58 @@ TEST_F (EditorFixture, EveryControlHasATitleAndATooltip)
     auto* gate = findChild<juce::Slider> ([] (juce::Slider& s) { return s.getComponentID() == ParamIDs::gateThresh; });
     ASSERT_NE (gate, nullptr);
     EXPECT_EQ (gate->getTooltip(), "Gate: -100.0 dB to 0.0 dB");
+}
+
+// A user preset keeps the files that voice the chain and brings them back,
+// in this window or after a restart; a file that has gone since is named,
+// and the rest of the preset still loads.
+TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
+{
+    TestSupport::ScratchFolder scratch;
+    const auto image = scratch.file ("my guitar.wav"), response = scratch.file ("room.wav");
+    juce::AudioBuffer<float> impulse (1, 64);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    impulse.setSample (0, 9, 0.4f);
+    TestSupport::writeWav (image, impulse, 48000.0);
+    TestSupport::writeWav (response, impulse, 44100.0);
+
+    juce::String whyNot;
+    ASSERT_TRUE (processor.loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (processor.loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
+    setParameter (processor, ParamIDs::body, 0.8f);
+    auto& sidebar = editor->getPresetsSidebar();
+    sidebar.confirmReplace = [] (const juce::File&, std::function<void()> replace) { replace(); };
+    sidebar.getNameEditor().setText ("Voiced");
+    sidebar.saveCurrentPreset();
+    const auto preset = PresetFiles::folder().getChildFile ("Voiced.xml");
+    ASSERT_TRUE (preset.existsAsFile());
+
+    ASSERT_TRUE (processor.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    sidebar.loadUserPreset (preset, "Voiced");
+    EXPECT_EQ (processor.getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (processor.getIrPath(), response.getFullPathName());
+    EXPECT_FALSE (sidebar.isMessageError()) << sidebar.getMessage();
+
+    // After a restart: a new processor and window.
+    CorvaneProcessor restarted;
+    const std::unique_ptr<CorvaneEditor> window { dynamic_cast<CorvaneEditor*> (restarted.createEditorIfNeeded()) };
+    ASSERT_NE (window, nullptr);
+    window->getPresetsSidebar().loadUserPreset (preset, "Voiced");
+    EXPECT_EQ (restarted.getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (restarted.getIrPath(), response.getFullPathName());
+
+    // The image gone: named in the sidebar; the response and the values load.
+    ASSERT_TRUE (image.deleteFile());
+    setParameter (restarted, ParamIDs::body, 0.1f);
+    ASSERT_TRUE (restarted.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    window->getPresetsSidebar().loadUserPreset (preset, "Voiced");
+    EXPECT_NEAR (getParameter (restarted, ParamIDs::body), 0.8f, 1e-3f);
+    EXPECT_EQ (restarted.getBodyImagePath(), BodyImage::nylonImage);
+    EXPECT_TRUE (window->getPresetsSidebar().isMessageError());
+    EXPECT_TRUE (window->getPresetsSidebar().getMessage().contains ("body image my guitar.wav"))
+        << window->getPresetsSidebar().getMessage();
+    EXPECT_EQ (window->getPresetLabelText(), "Voiced");
+    restarted.editorBeingDeleted (window.get());
+    PresetFiles::folder().deleteRecursively();
 }
