@@ -40,7 +40,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
       recorderPresenter (processorToEdit, recorderPanel),
       presetTracker (processorToEdit, processorToEdit.parameters, "Default Voss"),
-      presetsSidebar (processorToEdit.parameters), eqSwitch (processorToEdit.parameters)
+      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), eqSwitch (processorToEdit.parameters)
 {
     stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
     backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
@@ -141,6 +141,30 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     settingsButton.setTooltip ("Audio settings: device, inputs, outputs, rate and buffer");
     addChildComponent (settingsOverlay);
 
+    voicingButton.setColour (juce::TextButton::buttonColourId, Palette::darkBrown.withAlpha (0.55f));
+    voicingButton.setColour (juce::TextButton::textColourOffId, Palette::cream);
+    voicingButton.setColour (juce::ComboBox::outlineColourId, Palette::copper.withAlpha (0.6f));
+    voicingButton.setTitle ("Voicing");
+    voicingButton.setTooltip ("Voicing: the body image, the neural model and the impulse response (or drop a file here)");
+    voicingButton.onClick = [this]
+    {
+        voicingPanel.clearMessage();
+        showVoicing();
+    };
+    addAndMakeVisible (voicingButton);
+    voicingPanel.onCloseRequested = [this] { closeOverlay (voicingPanel); };
+    addChildComponent (voicingPanel);
+    askWhatAWavIs = [] (const juce::File& file, std::function<void (WavUse)> use)
+    {
+        auto* window = new juce::AlertWindow ("A WAV file", "Use \"" + file.getFileName() + "\" as", juce::MessageBoxIconType::QuestionIcon);
+        window->addButton ("Body image", 1);
+        window->addButton ("Impulse response", 2);
+        window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        window->enterModalState (true, juce::ModalCallbackFunction::create ([use] (int result)
+                                 { use (result == 1 ? WavUse::bodyImage : result == 2 ? WavUse::impulseResponse : WavUse::none); }),
+                                 true);
+    };
+
     StandaloneHost::unmuteInputIfFeedbackFlagged();
 
     // A window opens on the tuner as the processor has it: an earlier window
@@ -209,6 +233,8 @@ CorvaneEditor::~CorvaneEditor()
     presetsSidebar.restoreFromLoadedPreset = nullptr;
     presetsSidebar.onCloseRequested = nullptr;
     settingsOverlay.onCloseRequested = nullptr;
+    voicingPanel.onCloseRequested = nullptr;
+    voicingButton.onClick = nullptr;
 
     tooltips.setLookAndFeel (nullptr);
     // No knob may point at a look-and-feel member once those are gone.
@@ -326,6 +352,7 @@ void CorvaneEditor::resized()
     presetsButton.setBounds (l.presetsButton);
     presetNameLabel.setBounds (l.presetNameLabel);
     settingsButton.setBounds (l.settingsButton);
+    voicingButton.setBounds (l.voicingButton);
 
     const juce::Font footerCaptionFont (l.footerCaptionFontHeight, juce::Font::bold);
     const std::tuple<juce::Slider*, juce::Label*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
@@ -432,6 +459,48 @@ void CorvaneEditor::timerCallback()
     }
 }
 
+void CorvaneEditor::showVoicing()
+{
+    voicingPanel.refresh();
+    voicingPanel.setBounds (getLocalBounds());
+    voicingPanel.setVisible (true);
+    voicingPanel.toFront (false);
+    grabKeyboardFocus();   // Escape closes it
+}
+
+bool CorvaneEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    if (files.size() != 1)
+        return false;
+    const juce::File file (files[0]);
+    return file.hasFileExtension ("wav;nam;json");
+}
+
+void CorvaneEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! isInterestedInFileDrag (files))
+        return;
+    const juce::File file (files[0]);
+    if (! file.hasFileExtension ("wav"))
+    {
+        voicingPanel.loadModel (file);
+        showVoicing();
+        return;
+    }
+    juce::Component::SafePointer<CorvaneEditor> safeThis (this);
+    askWhatAWavIs (file, [safeThis, file] (WavUse use)
+                   {
+                       auto* editor = safeThis.getComponent();
+                       if (editor == nullptr || use == WavUse::none)
+                           return;
+                       if (use == WavUse::bodyImage)
+                           editor->voicingPanel.chooseImage (file.getFullPathName());
+                       else
+                           editor->voicingPanel.loadImpulseResponse (file);
+                       editor->showVoicing();
+                   });
+}
+
 void CorvaneEditor::closeOverlay (juce::Component& overlay)
 {
     overlay.setVisible (false);
@@ -441,7 +510,8 @@ void CorvaneEditor::closeOverlay (juce::Component& overlay)
 bool CorvaneEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::escapeKey)
-        for (auto* overlay : { static_cast<juce::Component*> (&presetsSidebar), static_cast<juce::Component*> (&settingsOverlay) })
+        for (auto* overlay : { static_cast<juce::Component*> (&presetsSidebar), static_cast<juce::Component*> (&settingsOverlay),
+                               static_cast<juce::Component*> (&voicingPanel) })
             if (overlay->isVisible())
             {
                 closeOverlay (*overlay);

@@ -15,6 +15,7 @@
 #include "ui/PremiumKnobLookAndFeel.h"
 #include "ui/PresetsSidebar.h"
 #include "ui/RealtimeTunerStrip.h"
+#include "ui/VoicingPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -29,6 +30,7 @@ class CorvaneProcessor;
 // themselves. A 66 ms timer copies what the audio side publishes (recorder
 // state and time, levels, tuner) into the panels.
 class CorvaneEditor final : public juce::AudioProcessorEditor,
+                            public juce::FileDragAndDropTarget,
                             private juce::Timer
 {
 public:
@@ -51,12 +53,28 @@ public:
     RealtimeTunerStrip& getTunerStrip() noexcept { return tunerStrip; }
     PresetsSidebar& getPresetsSidebar() noexcept { return presetsSidebar; }
     AudioSettingsOverlay& getSettingsOverlay() noexcept { return settingsOverlay; }
+    VoicingPanel& getVoicingPanel() noexcept { return voicingPanel; }
     EQPanel& getEqPanel() noexcept { return eqPanel; }
     EqSwitch& getEqSwitch() noexcept { return eqSwitch; }
     RecorderPresenter& getRecorderPresenter() noexcept { return recorderPresenter; }
     juce::String getPresetLabelText() const { return presetNameLabel.getText(); }
     void showPresets();
     void showSettings();
+    void showVoicing();
+
+    // A file dropped on the window: a model file loads the model; a WAV file
+    // is asked about (a body image or an impulse response). The voicing
+    // panel opens to say what happened.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    enum class WavUse
+    {
+        none,
+        bodyImage,
+        impulseResponse
+    };
+    // How the window asks what a dropped WAV file is; by default a dialog.
+    std::function<void (const juce::File&, std::function<void (WavUse)>)> askWhatAWavIs;
     // As a click on the tuner button does.
     void switchTunerOn();
     // What a change of the parameter tree does, once it reaches the message
@@ -136,6 +154,8 @@ private:
 
     juce::ImageButton settingsButton;
     AudioSettingsOverlay settingsOverlay;
+    juce::TextButton voicingButton { "VOICING" };
+    VoicingPanel voicingPanel;
 
     juce::ImageButton tunerButton;
     juce::Image tunerImage;

@@ -29,6 +29,9 @@ void layOutHeader (EditorLayout& l, int width)
     l.presetsButton = { gap, (hb - small) / 2, small, small };
     l.presetNameLabel = { small + 6 + gap, (hb - icon) / 2, nameWidth, icon };
     l.settingsButton = { width - icon - gap, (hb - icon) / 2, icon, icon };
+    const auto voicingWidth = juce::jlimit (80, 120, part (0.07f, width));
+    const auto voicingHeight = juce::jlimit (22, 32, part (0.45f, hb));
+    l.voicingButton = { l.settingsButton.getX() - gap - voicingWidth, (hb - voicingHeight) / 2, voicingWidth, voicingHeight };
 }
 
 void layOutFooter (EditorLayout& l, int width, int height)

@@ -22,6 +22,7 @@ struct EditorLayout
 
     // Header.
     Rect presetsButton, presetNameLabel, settingsButton;
+    Rect voicingButton;   // left of the settings, opens the voicing panel
 
     // Footer: the two global knobs at the ends, the tuner, the four effect
     // knobs centred as a group, the body image's knob after them, the

@@ -71,6 +71,18 @@ bool ConvolutionSlot::load (const juce::String& path, std::shared_ptr<const Resp
     return true;
 }
 
+void ConvolutionSlot::clear()
+{
+    HandOff<Response>::Replaced replaced;
+    {
+        const juce::SpinLock::ScopedLockType guard (handOff.lock());
+        replaced = handOff.offer (nullptr);
+    }
+    const std::scoped_lock guard (fileLock);
+    loadedFile.reset();
+    loadedPath.clear();
+}
+
 std::shared_ptr<const ResponseFile> ConvolutionSlot::getFile() const
 {
     const std::scoped_lock guard (fileLock);

@@ -54,6 +54,9 @@ public:
     // of a file that may be gone) and shows them as `path`. On failure
     // nothing changes.
     bool load (const juce::String& path, std::shared_ptr<const ResponseFile> source, juce::String& whyNot);
+    // Message thread. No response any more: the input passes (after a
+    // crossfade) and the path is empty.
+    void clear();
     // The samples loaded last, or null.
     std::shared_ptr<const ResponseFile> getFile() const;
 

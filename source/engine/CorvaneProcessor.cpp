@@ -44,7 +44,8 @@ CorvaneProcessor::CorvaneProcessor()
     // and loaded from there; the model's architecture has no reader here, so
     // only the response ends up waiting (and is heard only after a model).
     const auto folder = BuiltInFiles::programFolder();
-    loadModel (BuiltInFiles::writeModel (folder).getFullPathName());
+    builtInModelPath = BuiltInFiles::writeModel (folder).getFullPathName();
+    loadModel (builtInModelPath, builtInModelProblem);
     builtInResponsePath = BuiltInFiles::writeImpulseResponse (folder).getFullPathName();
     loadImpulseResponse (builtInResponsePath);
     bodyImage.setBuiltInFiles (BuiltInFiles::writeBodyImage (folder).getFullPathName(),

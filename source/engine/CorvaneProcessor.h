@@ -61,6 +61,17 @@ public:
 
     juce::String getModelPath() const { return modelStage.getModelPath(); }
     juce::String getIrPath() const { return modelStage.getIrPath(); }
+    // Message thread: no model, or no response, from the next block on.
+    void clearModel() { modelStage.clearModel(); }
+    void clearImpulseResponse() { modelStage.clearImpulseResponse(); }
+    // The built-in model's file, and why it is not heard (empty when it is).
+    const juce::String& getBuiltInModelPath() const noexcept { return builtInModelPath; }
+    const juce::String& getBuiltInResponsePath() const noexcept { return builtInResponsePath; }
+    const juce::String& getBuiltInModelProblem() const noexcept { return builtInModelProblem; }
+    // The samples of the impulse response and of the body image playing
+    // (their length and rate), or null.
+    std::shared_ptr<const ResponseFile> getIrSamples() const { return modelStage.getIrFile(); }
+    std::shared_ptr<const ResponseFile> getBodyImageSamples() const { return bodyImage.getImageFile(); }
 
     // Message thread. Loads a body image (a mono WAV file); an empty path
     // goes back to the built-in steel-string image, BodyImage::nylonImage
@@ -129,8 +140,8 @@ private:
     CapoShifter capoShifter;
     Tuner tuner;
 
-    // The built-in response's file, which every installation writes itself.
-    juce::String builtInResponsePath;
+    // The built-in files, which every installation writes itself.
+    juce::String builtInResponsePath, builtInModelPath, builtInModelProblem;
 
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;

@@ -47,7 +47,8 @@ public:
         std::unique_ptr<Object> previous;
         {
             const juce::SpinLock::ScopedLockType guard (handOffLock);
-            if (ready.exchange (false) && pending != nullptr)
+            // A pending null (the owner cleared it) is adopted too.
+            if (ready.exchange (false))
                 previous = std::exchange (active, std::move (pending));
             old.pending = std::move (outgoing);
             old.retired = std::move (retired);

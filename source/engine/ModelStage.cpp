@@ -69,6 +69,17 @@ bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
     return true;
 }
 
+void ModelStage::clearModel()
+{
+    HandOff<nam::DSP>::Replaced replaced;
+    {
+        const juce::SpinLock::ScopedLockType guard (model.lock());
+        replaced = model.offer (nullptr);
+    }
+    const std::scoped_lock guard (pathLock);
+    modelPath.clear();
+}
+
 bool ModelStage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                          juce::String& whyNot)
 {

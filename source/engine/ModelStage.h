@@ -30,6 +30,9 @@ public:
         return impulseResponse.load (path, std::move (samples), whyNot);
     }
     std::shared_ptr<const ResponseFile> getIrFile() const { return impulseResponse.getFile(); }
+    // Message thread: no model, or no response, from the next block on.
+    void clearModel();
+    void clearImpulseResponse() { impulseResponse.clear(); }
 
     juce::String getModelPath() const;
     juce::String getIrPath() const { return impulseResponse.getPath(); }

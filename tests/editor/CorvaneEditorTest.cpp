@@ -353,6 +353,9 @@ TEST_F (EditorFixture, EveryControlHasATitleAndATooltip)
             check (*child);
     };
     check (*editor);
+    editor->getPresetsSidebar().setVisible (false);
+    editor->showVoicing();
+    check (*editor);
 
     auto* gate = findChild<juce::Slider> ([] (juce::Slider& s) { return s.getComponentID() == ParamIDs::gateThresh; });
     ASSERT_NE (gate, nullptr);
@@ -411,4 +414,56 @@ TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
     EXPECT_EQ (window->getPresetLabelText(), "Voiced");
     restarted.editorBeingDeleted (window.get());
     PresetFiles::folder().deleteRecursively();
+}
+
+// A file dropped on the window: a model file loads as the model, a WAV file
+// as what the player says it is; the voicing panel opens to say what happened.
+TEST_F (EditorFixture, DroppedFilesVoiceTheChain)
+{
+    TestSupport::ScratchFolder scratch;
+    const auto wav = scratch.file ("dropped.wav");
+    juce::AudioBuffer<float> impulse (1, 32);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    TestSupport::writeWav (wav, impulse, 48000.0);
+
+    EXPECT_TRUE (editor->isInterestedInFileDrag ({ wav.getFullPathName() }));
+    EXPECT_TRUE (editor->isInterestedInFileDrag ({ "/a/model.nam" }));
+    EXPECT_FALSE (editor->isInterestedInFileDrag ({ "/a/notes.txt" }));
+    EXPECT_FALSE (editor->isInterestedInFileDrag ({ wav.getFullPathName(), "/a/model.nam" }));
+
+    CorvaneEditor::WavUse answer = CorvaneEditor::WavUse::none;
+    int questions = 0;
+    editor->askWhatAWavIs = [&] (const juce::File& asked, std::function<void (CorvaneEditor::WavUse)> use)
+    {
+        EXPECT_EQ (asked, wav);
+        ++questions;
+        use (answer);
+    };
+
+    const auto imageBefore = processor.getBodyImagePath();
+    editor->filesDropped ({ wav.getFullPathName() }, 10, 10);   // cancelled
+    EXPECT_EQ (processor.getBodyImagePath(), imageBefore);
+    EXPECT_FALSE (editor->getVoicingPanel().isVisible());
+
+    answer = CorvaneEditor::WavUse::bodyImage;
+    editor->filesDropped ({ wav.getFullPathName() }, 10, 10);
+    EXPECT_EQ (processor.getBodyImagePath(), wav.getFullPathName());
+    EXPECT_TRUE (editor->getVoicingPanel().isVisible());
+
+    answer = CorvaneEditor::WavUse::impulseResponse;
+    editor->filesDropped ({ wav.getFullPathName() }, 10, 10);
+    EXPECT_EQ (processor.getIrPath(), wav.getFullPathName());
+    EXPECT_EQ (questions, 3);
+
+    // A model file that is not one: the panel says why, and nothing changes.
+    const auto model = scratch.file ("broken.nam");
+    ASSERT_TRUE (model.replaceWithText ("{ not json"));
+    const auto modelBefore = processor.getModelPath();
+    editor->filesDropped ({ model.getFullPathName() }, 10, 10);
+    EXPECT_EQ (processor.getModelPath(), modelBefore);
+    EXPECT_TRUE (editor->getVoicingPanel().isMessageError());
+    EXPECT_FALSE (editor->getVoicingPanel().getMessage().isEmpty());
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (editor->getVoicingPanel().isVisible());
 }

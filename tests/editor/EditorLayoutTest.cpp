@@ -32,6 +32,8 @@ juce::String layoutFault (const EditorLayout& l, int width, int height)
             if (footer[i].second.intersects (footer[j].second))
                 return juce::String (footer[i].first) + " overlaps " + footer[j].first;
     }
+    if (l.voicingButton.getX() <= l.presetNameLabel.getRight() || l.voicingButton.getRight() > l.settingsButton.getX())
+        return "the voicing button leaves its place in the header";
     if (l.recorderPanel.getX() < 0 || l.recorderPanel.getRight() > l.stageBounds.getX())
         return "the recorder panel leaves its place";
     if (l.eqPanel.getX() < l.stageBounds.getRight() || l.eqPanel.getRight() > width)
@@ -97,6 +99,7 @@ TEST (EditorLayout, PlacesEveryControlAtTheInitialSize)
         { "presetsButton", &EditorLayout::presetsButton, { 24, 11, 49, 49 } },
         { "presetNameLabel", &EditorLayout::presetNameLabel, { 79, 1, 160, 70 } },
         { "settingsButton", &EditorLayout::settingsButton, { 1506, 1, 70, 70 } },
+        { "voicingButton", &EditorLayout::voicingButton, { 1370, 20, 112, 32 } },
         { "globalInKnob", &EditorLayout::globalInKnob, { 24, 801, 88, 88 } },
         { "globalInLabel", &EditorLayout::globalInLabel, { 24, 783, 88, 18 } },
         { "globalOutKnob", &EditorLayout::globalOutKnob, { 1488, 801, 88, 88 } },

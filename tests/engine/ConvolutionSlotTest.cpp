@@ -45,3 +45,43 @@ TEST (ConvolutionSlot, ListeningKeepsTheHistoryAPlayingSlotHas)
             ASSERT_NEAR (output[n], reference[n], 1.0e-5f) << "listening in blocks of " << listenBlock << ", sample " << n;
     }
 }
+
+// Clearing a slot leaves the input as it is: while playing (after a
+// crossfade) and when the clear reaches the slot while no block runs.
+TEST (ConvolutionSlot, AClearedSlotPassesTheInput)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto file = scratch.file ("response.wav").getFullPathName();
+    juce::AudioBuffer<float> response (1, 500);
+    for (int i = 0; i < response.getNumSamples(); ++i)
+        response.setSample (0, i, std::exp (-0.01f * static_cast<float> (i)) * std::cos (0.2f * static_cast<float> (i)));
+    TestSupport::writeWav (juce::File (file), response, 48000.0);
+    const auto input = TestSupport::noise (24064, 0.5f, 9);   // whole blocks of 256
+
+    for (const auto settled : { false, true })
+    {
+        ConvolutionSlot slot (&ModelStage::design);
+        juce::String whyNot;
+        ASSERT_TRUE (slot.load (file, file, whyNot)) << whyNot;
+        slot.prepare (48000.0, 256);
+        std::vector<float> output (input.size(), 0.0f);
+        slot.adoptPending();
+        slot.process (input.data(), output.data(), 256);
+        const auto playedSample = output.at (100), inputSample = input.at (100);
+        EXPECT_GT (std::abs (playedSample - inputSample), 1.0e-6f) << "the response plays";
+
+        slot.clear();
+        EXPECT_TRUE (slot.getPath().isEmpty());
+        EXPECT_TRUE (slot.getFile() == nullptr);
+        if (settled)
+            slot.prepare (48000.0, 256);
+        for (size_t start = 256; start < input.size(); start += 256)
+        {
+            slot.adoptPending();
+            slot.process (input.data() + start, output.data() + start, 256);
+        }
+        // Past the crossfade (50 ms), the input itself.
+        for (size_t n = 4800; n < input.size(); ++n)
+            ASSERT_EQ (output[n], input[n]) << (settled ? "settled, " : "playing, ") << "sample " << n;
+    }
+}

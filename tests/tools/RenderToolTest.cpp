@@ -328,3 +328,36 @@ TEST_F (RenderTool, ListsParametersAndHelps)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.output.contains ("usage: tambrel-render"));
 }
+
+// A state saved with the player's own body image renders the same after the
+// image file is gone: the state carries its samples.
+TEST_F (RenderTool, AStateWithAnOwnImageRendersTheSameAfterTheFileIsGone)
+{
+    const auto input = writeSine ("in.wav", 1, 48000.0, 9600);
+    juce::AudioBuffer<float> image (1, 2400);
+    for (int i = 0; i < image.getNumSamples(); ++i)
+        image.setSample (0, i, std::exp (-0.003f * static_cast<float> (i)) * std::sin (0.07f * static_cast<float> (i)));
+    TestSupport::writeWav (scratch.file ("own image.wav"), image, 48000.0);
+
+    auto result = runRender ({ "--body-ir", path ("own image.wav"), "--set", "bypass=1", "--set", "bodyMix=100",
+                               "--save-state", path ("own.state"), input, path ("with file.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    ASSERT_TRUE (scratch.file ("own image.wav").deleteFile());
+
+    result = runRender ({ "--state", path ("own.state"), path ("in.wav"), path ("without file.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto withFile = TestSupport::readWav (scratch.file ("with file.wav"));
+    const auto withoutFile = TestSupport::readWav (scratch.file ("without file.wav"));
+    ASSERT_EQ (withoutFile.audio.getNumSamples(), withFile.audio.getNumSamples());
+    for (int i = 0; i < withFile.audio.getNumSamples(); ++i)
+        ASSERT_EQ (withoutFile.audio.getSample (0, i), withFile.audio.getSample (0, i)) << "sample " << i;
+
+    // And the built-in image would have sounded different.
+    result = runRender ({ "--set", "bypass=1", "--set", "bodyMix=100", input, path ("built-in.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto builtIn = TestSupport::readWav (scratch.file ("built-in.wav"));
+    double difference = 0.0;
+    for (int i = 0; i < builtIn.audio.getNumSamples(); ++i)
+        difference += static_cast<double> (std::abs (builtIn.audio.getSample (0, i) - withFile.audio.getSample (0, i)));
+    EXPECT_GT (difference, 1.0);
+}

@@ -50,14 +50,17 @@ TEST (SnapshotTool, OpensPanelsAndFillsTheTunerOnRequest)
 {
     const TestSupport::ScratchFolder scratch;
     const auto plain = scratch.file ("plain.png"), presets = scratch.file ("presets.png"), tuner = scratch.file ("tuner.png");
+    const auto voicing = scratch.file ("voicing.png");
     ASSERT_EQ (runSnapshot ({ "--size", "800x500", plain.getFullPathName() }).exitCode, 0);
     ASSERT_EQ (runSnapshot ({ "--size", "800x500", "--show", "presets", presets.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runSnapshot ({ "--size", "800x500", "--show", "voicing", voicing.getFullPathName() }).exitCode, 0);
     ASSERT_EQ (runSnapshot ({ "--size", "800x500", "--tuner", "440,69,0", tuner.getFullPathName() }).exitCode, 0);
 
     const auto before = juce::ImageFileFormat::loadFrom (plain);
     // The sidebar dims the whole editor: the header's corner is darker.
-    EXPECT_LT (juce::ImageFileFormat::loadFrom (presets).getPixelAt (3, 3).getBrightness(),
-               before.getPixelAt (3, 3).getBrightness());
+    for (const auto& overlay : { presets, voicing })
+        EXPECT_LT (juce::ImageFileFormat::loadFrom (overlay).getPixelAt (3, 3).getBrightness(),
+                   before.getPixelAt (3, 3).getBrightness()) << overlay.getFileName();
     // The tuner strip (from x 134, y 450, 138 x 31 at this size) shows a green note and needle.
     const auto image = juce::ImageFileFormat::loadFrom (tuner);
     int green = 0;

@@ -1,6 +1,6 @@
 // tambrel-snapshot: paints the real editor offscreen into a PNG, without a display.
 //
-//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings]
+//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing]
 //                    [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png
 
 #include "editor/CorvaneEditor.h"
@@ -20,7 +20,7 @@ namespace
 constexpr int exitOk = 0, exitFileError = 1, exitUsage = 2;
 
 const char* const usage =
-    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings]\n"
+    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing]\n"
     "                        [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png\n"
     "\n"
     "Builds Tambrel's processor and editor offscreen (no display needed), lays the\n"
@@ -30,8 +30,10 @@ const char* const usage =
     "  --state FILE  restore a saved state first (as the app or a host saves it)\n"
     "  --home DIR    use DIR as the home folder (default: a new temporary folder,\n"
     "                removed afterwards, so your own settings are never touched)\n"
-    "  --show presets|settings\n"
-    "                open the presets sidebar or the audio settings overlay\n"
+    "  --show presets|settings|voicing\n"
+    "                open the presets sidebar, the audio settings overlay or the\n"
+    "                voicing panel (body image, model and impulse response; it\n"
+    "                lists the WAV files in .config/Corvane/Images under the home)\n"
     "  --tuner FREQ,NOTE,CENTS\n"
     "                switch the tuner on showing that reading, e.g. 440,69,0 (A4)\n"
     "  --recording   play a few seconds of plucked strings into a running\n"
@@ -102,9 +104,9 @@ std::optional<Options> parse (const juce::StringArray& args, juce::String& error
         else if (arg == "--show")
         {
             options.show = args[++i];
-            if (options.show != "presets" && options.show != "settings")
+            if (options.show != "presets" && options.show != "settings" && options.show != "voicing")
             {
-                error = "--show takes presets or settings (got \"" + options.show + "\")";
+                error = "--show takes presets, settings or voicing (got \"" + options.show + "\")";
                 return std::nullopt;
             }
         }
@@ -255,6 +257,8 @@ int snapshot (const Options& options)
         editor->showPresets();
     else if (options.show == "settings")
         editor->showSettings();
+    else if (options.show == "voicing")
+        editor->showVoicing();
 
     // Paint once so the recorder knows its screen width, then let the timer
     // run for a second, as it would on screen, and take the picture.
