@@ -24,9 +24,9 @@
 class CorvaneProcessor;
 
 // The pedalboard: a stage picture carrying the six tone knobs, the piezo/mic
-// toggle and the two footswitches, a header with the preset name and the
-// settings, and a footer with six small knobs, the tuner and the equaliser
-// switch. It builds, binds and places the controls; the controls draw
+// toggle and the two footswitches, a header with the preset name, the
+// voicing and the settings, and a footer with seven small knobs (the last
+// the body image's mix), the tuner and the equaliser switch. It builds, binds and places the controls; the controls draw
 // themselves. A 66 ms timer copies what the audio side publishes (recorder
 // state and time, levels, tuner) into the panels.
 class CorvaneEditor final : public juce::AudioProcessorEditor,
