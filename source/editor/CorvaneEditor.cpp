@@ -39,7 +39,7 @@ void paintHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds, bool on)
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
       recorderPresenter (processorToEdit, recorderPanel),
-      presetTracker (processorToEdit, processorToEdit.parameters, "Default Voss"),
+      presetTracker (processorToEdit.parameters, "Default Voss"),
       presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), eqSwitch (processorToEdit.parameters)
 {
     stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);

@@ -1,8 +1,7 @@
 #include "editor/PresetTracker.h"
 
-PresetTracker::PresetTracker (juce::AudioProcessor& processorToWatch, juce::AudioProcessorValueTreeState& parameterTree,
-                              const juce::String& initialName)
-    : processor (processorToWatch), parameters (parameterTree), shownName (initialName), loadedName (initialName)
+PresetTracker::PresetTracker (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& initialName)
+    : parameters (parameterTree), shownName (initialName), loadedName (initialName)
 {
     // Made here, on the message thread: the listener takes weak references
     // on whatever thread changes the tree.
@@ -13,21 +12,20 @@ PresetTracker::PresetTracker (juce::AudioProcessor& processorToWatch, juce::Audi
 PresetTracker::~PresetTracker()
 {
     parameters.state.removeListener (this);
-    masterReference.clear();
 }
 
 void PresetTracker::presetLoaded (const juce::String& name)
 {
     loadedName = name;
     loadedPresetValues.clear();
-    for (auto* parameter : processor.getParameters())
+    for (auto* parameter : parameters.processor.getParameters())
         loadedPresetValues.push_back (parameter->getValue());
     show (name);
 }
 
 bool PresetTracker::parametersStillAsLoaded() const
 {
-    const auto& all = processor.getParameters();
+    const auto& all = parameters.processor.getParameters();
     if (loadedPresetValues.size() != static_cast<size_t> (all.size()))
         return false;
     size_t index = 0;

@@ -12,8 +12,7 @@
 class PresetTracker final : private juce::ValueTree::Listener
 {
 public:
-    PresetTracker (juce::AudioProcessor& processorToWatch, juce::AudioProcessorValueTreeState& parameterTree,
-                   const juce::String& initialName);
+    PresetTracker (juce::AudioProcessorValueTreeState& parameterTree, const juce::String& initialName);
     ~PresetTracker() override;
 
     const juce::String& getShownName() const noexcept { return shownName; }
@@ -33,11 +32,9 @@ private:
     bool parametersStillAsLoaded() const;
     void show (const juce::String& name);
 
-    juce::AudioProcessor& processor;
     juce::AudioProcessorValueTreeState& parameters;
     juce::String shownName, loadedName;
     // The parameter values right after the last preset load.
     std::vector<float> loadedPresetValues;
-    juce::WeakReference<PresetTracker>::Master masterReference;
-    friend class juce::WeakReference<PresetTracker>;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetTracker)
 };

@@ -41,7 +41,6 @@ RecorderPresenter::~RecorderPresenter()
 {
     panel.onRecord = panel.onPause = panel.onStop = panel.onChooseFolder = nullptr;
     folderChooser.reset();
-    masterReference.clear();
 }
 
 void RecorderPresenter::showState()
@@ -70,9 +69,7 @@ void RecorderPresenter::refresh()
     if (recorder.recordState.load() != Recorder::stopped && recorder.hasWriteFailed())
     {
         processor.stopRecording();
-        panel.setMessage ("Recording stopped: " + recorder.getWriteFailure() + ". "
-                              + recorder.getRecordingFile().getFileName() + " keeps what was written.",
-                          true);
+        panel.setMessage (writeFailureText ("Recording stopped"), true);
     }
 
     // A restored state may have chosen another folder meanwhile.
@@ -109,11 +106,10 @@ void RecorderPresenter::stop()
     processor.stopRecording();
     if (wasRunning)
     {
-        const auto file = recorder.getRecordingFile().getFileName();
         if (recorder.hasWriteFailed())
-            panel.setMessage ("Take incomplete: " + recorder.getWriteFailure() + ". " + file + " keeps what was written.", true);
+            panel.setMessage (writeFailureText ("Take incomplete"), true);
         else
-            panel.setMessage ("Saved " + file, false);
+            panel.setMessage ("Saved " + recorder.getRecordingFile().getFileName(), false);
     }
     refresh();   // stopped: READY in green, 00:00, the record button unlit
 }
@@ -157,6 +153,13 @@ void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::Fil
                                         use (chosen);
                                     }
                                 });
+}
+
+juce::String RecorderPresenter::writeFailureText (const juce::String& what) const
+{
+    const auto& recorder = processor.recorder;
+    return what + ": " + recorder.getWriteFailure() + ". " + recorder.getRecordingFile().getFileName()
+           + " keeps what was written.";
 }
 
 juce::String RecorderPresenter::recordingTimeText (double seconds)

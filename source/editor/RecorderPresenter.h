@@ -48,11 +48,12 @@ private:
     void showState();
     void showDestination();
     void askWithAFileChooser (std::function<void (const juce::File&)> use);
+    // "<what>: <the disk's reason>. <file> keeps what was written."
+    juce::String writeFailureText (const juce::String& what) const;
 
     CorvaneProcessor& processor;
     AdvancedRecorderPanel& panel;
     std::shared_ptr<juce::FileChooser> folderChooser;
     juce::String shownFolderChoice;
-    juce::WeakReference<RecorderPresenter>::Master masterReference;
-    friend class juce::WeakReference<RecorderPresenter>;
+    JUCE_DECLARE_WEAK_REFERENCEABLE (RecorderPresenter)
 };
