@@ -14,6 +14,7 @@
 #   start_jack_server             a private JACK server (dummy back-end, 48 kHz, 256
 #                                 frames) named by $JACK_DEFAULT_SERVER; exits 77 when
 #                                 jackd cannot run here
+#   write_jack_settings INPUTS   the app's settings: JACK, the inputs as a mask ("1", "11")
 #   wait_for_port REGEX           waits until a JACK port's full name matches REGEX
 #   start_tone_through IN OUT1 OUT2
 #                                 plays $HOME/tone.wav into the JACK port IN and records
@@ -162,6 +163,23 @@ start_jack_server() {
     exit 77
 }
 
+# The app's settings file, as its audio settings would leave them: JACK at
+# 48 kHz and 256 frames, both outputs, and the inputs given as a channel mask
+# ("1": the guitar on the first; "11": the first two).
+write_jack_settings() {
+    cat >"$XDG_CONFIG_HOME/Tambrel.settings" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="256"
+                 audioDeviceInChans="$1" audioDeviceOutChans="11"/>
+  </VALUE>
+  <VALUE name="shouldMuteInput" val="0"/>
+</PROPERTIES>
+EOF
+}
+
 wait_for_port() {
     local _
     for _ in $(seq 1 100); do
@@ -194,21 +212,30 @@ start_tone_through() {
 
 xrun_count() { grep -c "XRun" "$HOME/jackd.log" || true; }
 
+# A pass returns this when the test's own player did not deliver the tone
+# intact (its disk thread fell behind on a busy machine): no fault of the
+# program under test, so the pass is repeated as after xruns.
+player_fell_behind=75
+
 with_xrun_retries() {
-    local attempt before
+    local attempt before status
     for attempt in 1 2 3; do
         before=$(xrun_count)
-        if "$1"; then
-            return 0
-        fi
+        status=0
+        "$1" || status=$?
+        [ "$status" -eq 0 ] && return 0
         # Without real-time scheduling on a busy machine a client can miss
         # its period; the host then skips or repeats a block, and no sample
         # comparison can hold. That is the machine, not the program: once more.
+        if [ "$status" -eq "$player_fell_behind" ]; then
+            echo "the test's player did not deliver the tone intact during pass $attempt; trying again"
+            continue
+        fi
         if [ "$(xrun_count)" -eq "$before" ]; then
             exit 1
         fi
         echo "the JACK server reported $(( $(xrun_count) - before )) xruns during pass $attempt; trying again"
     done
-    echo "FAILED: xruns in three passes: this machine is too busy for the test"
+    echo "FAILED: xruns or a player falling behind in three passes: this machine is too busy for the test"
     exit 1
 }

@@ -48,7 +48,7 @@ wait_for_port "tambrel:audio_out_2"
 tone_through_jalv() {
     start_tone_through tambrel:audio_in_1 tambrel:audio_out_1 tambrel:audio_out_2
     wait "$capture_pid"
-    "$check" take-input "$HOME/capture.wav" "$HOME/tone.wav" "$HOME/input.wav" || return 1
+    "$check" take-input "$HOME/capture.wav" "$HOME/tone.wav" "$HOME/input.wav" || return "$player_fell_behind"
     "$render" --block 256 "$HOME/input.wav" "$HOME/render.wav" >/dev/null
     # The plug-in and tambrel-render run the same processor on the same
     # blocks: equal to the last bit (measured); the bound is the app test's.

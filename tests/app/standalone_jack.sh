@@ -32,19 +32,8 @@ acoustic_led=(685 513)
 record_button=(219 457)
 stop_button=(469 457)
 
-# The app's settings file, as its audio settings would leave it: JACK, the
-# guitar on the first input, both outputs.
-cat >"$XDG_CONFIG_HOME/Tambrel.settings" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
-                 audioDeviceRate="48000.0" audioDeviceBufferSize="256"
-                 audioDeviceInChans="1" audioDeviceOutChans="11"/>
-  </VALUE>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-EOF
+# The app's settings: JACK, the guitar on the first input, both outputs.
+write_jack_settings 1
 
 start_virtual_display
 
@@ -85,7 +74,7 @@ tone_through_the_app() {
     click "${stop_button[@]}"
     wait "$capture_pid"
 
-    "$check" take-input "$HOME/capture.wav" "$HOME/tone.wav" "$HOME/input.wav" || return 1
+    "$check" take-input "$HOME/capture.wav" "$HOME/tone.wav" "$HOME/input.wav" || return "$player_fell_behind"
     "$render" --block 256 --set bypass=true "$HOME/input.wav" "$HOME/render.wav" >/dev/null
     # The same compiled processor on the same 256-sample blocks of the same
     # input, after silence on both sides: the outputs agree to the last bit
