@@ -1,6 +1,7 @@
 # `cmake --install build --prefix DIR` lays Tambrel out as a Linux desktop
 # expects it under DIR:
 #   bin/Tambrel (and bin/tambrel, a link to it)      the standalone app
+#   bin/tambrel-render, bin/tambrel-capture           the command-line tools
 #   share/applications/tambrel.desktop                its menu entry
 #   share/icons/hicolor/{48x48,128x128,256x256}/apps/tambrel.png
 #   share/doc/tambrel/FONT-LICENSES.txt               the embedded fonts' licence
@@ -12,6 +13,7 @@ include(GNUInstallDirs)
 
 install(TARGETS Tambrel_Standalone RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(CODE "file(CREATE_LINK Tambrel \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tambrel\" SYMBOLIC)")
+install(TARGETS tambrel-render tambrel-capture RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
 foreach(bundle_target_and_folder "Tambrel_LV2=lib/lv2" "Tambrel_VST3=lib/vst3")
     string(REPLACE "=" ";" pair "${bundle_target_and_folder}")

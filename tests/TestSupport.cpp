@@ -213,4 +213,13 @@ bool isNamedPipe (const juce::File& file)
     struct stat info {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
 }
+
+std::map<juce::String, juce::MemoryBlock> regularFilesIn (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> contents;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        if (! isNamedPipe (file))
+            file.loadFileAsData (contents[file.getFileName()]);
+    return contents;
+}
 } // namespace TestSupport

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,10 @@ ToolResult runTool (const juce::String& program, const juce::StringArray& argume
 // that check a tool never replaces such a node with a file.
 bool makeNamedPipe (const juce::File& file);
 bool isNamedPipe (const juce::File& file);
+
+// Every regular file directly in a folder, by name, with its bytes: taken
+// before and after a run, it shows whether the run touched any.
+std::map<juce::String, juce::MemoryBlock> regularFilesIn (const juce::File& folder);
 
 // Hands the component a mouse press at the point, as a click would start.
 void pressAt (juce::Component& component, float x, float y);

@@ -40,7 +40,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
       recorderPresenter (processorToEdit, recorderPanel),
       presetTracker (processorToEdit.parameters, "Default Voss"),
-      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), eqSwitch (processorToEdit.parameters)
+      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit), eqSwitch (processorToEdit.parameters)
 {
     stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
     backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
@@ -153,7 +153,14 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     };
     addAndMakeVisible (voicingButton);
     voicingPanel.onCloseRequested = [this] { closeOverlay (voicingPanel); };
+    voicingPanel.onCaptureRequested = [this]
+    {
+        voicingPanel.setVisible (false);
+        showCapture();
+    };
     addChildComponent (voicingPanel);
+    capturePanel.onCloseRequested = [this] { closeOverlay (capturePanel); };
+    addChildComponent (capturePanel);
     askWhatAWavIs = [] (const juce::File& file, std::function<void (WavUse)> use)
     {
         auto* window = new juce::AlertWindow ("A WAV file", "Use \"" + file.getFileName() + "\" as", juce::MessageBoxIconType::QuestionIcon);
@@ -234,6 +241,8 @@ CorvaneEditor::~CorvaneEditor()
     presetsSidebar.onCloseRequested = nullptr;
     settingsOverlay.onCloseRequested = nullptr;
     voicingPanel.onCloseRequested = nullptr;
+    voicingPanel.onCaptureRequested = nullptr;
+    capturePanel.onCloseRequested = nullptr;
     voicingButton.onClick = nullptr;
 
     tooltips.setLookAndFeel (nullptr);
@@ -468,6 +477,14 @@ void CorvaneEditor::showVoicing()
     grabKeyboardFocus();   // Escape closes it
 }
 
+void CorvaneEditor::showCapture()
+{
+    capturePanel.setBounds (getLocalBounds());
+    capturePanel.setVisible (true);
+    capturePanel.toFront (false);
+    grabKeyboardFocus();   // Escape closes it
+}
+
 bool CorvaneEditor::isInterestedInFileDrag (const juce::StringArray& files)
 {
     if (files.size() != 1)
@@ -511,7 +528,7 @@ bool CorvaneEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::escapeKey)
         for (auto* overlay : { static_cast<juce::Component*> (&presetsSidebar), static_cast<juce::Component*> (&settingsOverlay),
-                               static_cast<juce::Component*> (&voicingPanel) })
+                               static_cast<juce::Component*> (&voicingPanel), static_cast<juce::Component*> (&capturePanel) })
             if (overlay->isVisible())
             {
                 closeOverlay (*overlay);

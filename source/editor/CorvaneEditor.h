@@ -15,6 +15,7 @@
 #include "ui/PremiumKnobLookAndFeel.h"
 #include "ui/PresetsSidebar.h"
 #include "ui/RealtimeTunerStrip.h"
+#include "ui/CapturePanel.h"
 #include "ui/VoicingPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,6 +55,7 @@ public:
     PresetsSidebar& getPresetsSidebar() noexcept { return presetsSidebar; }
     AudioSettingsOverlay& getSettingsOverlay() noexcept { return settingsOverlay; }
     VoicingPanel& getVoicingPanel() noexcept { return voicingPanel; }
+    CapturePanel& getCapturePanel() noexcept { return capturePanel; }
     EQPanel& getEqPanel() noexcept { return eqPanel; }
     EqSwitch& getEqSwitch() noexcept { return eqSwitch; }
     RecorderPresenter& getRecorderPresenter() noexcept { return recorderPresenter; }
@@ -61,6 +63,7 @@ public:
     void showPresets();
     void showSettings();
     void showVoicing();
+    void showCapture();
 
     // A file dropped on the window: a model file loads the model; a WAV file
     // is asked about (a body image or an impulse response). The voicing
@@ -156,6 +159,7 @@ private:
     AudioSettingsOverlay settingsOverlay;
     juce::TextButton voicingButton { "VOICING" };
     VoicingPanel voicingPanel;
+    CapturePanel capturePanel;
 
     juce::ImageButton tunerButton;
     juce::Image tunerImage;

@@ -65,6 +65,8 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 {
     sampleRate = newSampleRate;
     blockSize = maximumBlockSize;
+    captureTake.interrupt();
+    audioRuns = true;
     modelStage.prepare (sampleRate, blockSize);
     bodyImage.prepare (sampleRate, blockSize);
 
@@ -86,8 +88,15 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 
 void CorvaneProcessor::releaseResources()
 {
+    audioRuns = false;
+    captureTake.interrupt();
     stopRecording();
     reverbStage.reset();
+}
+
+juce::Result CorvaneProcessor::startCapture (double seconds)
+{
+    return captureTake.start (audioRuns.load() ? sampleRate : 0.0, getTotalNumInputChannels(), seconds);
 }
 
 juce::Result CorvaneProcessor::startRecording()
@@ -123,6 +132,11 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const auto numSamples = buffer.getNumSamples();
     if (numOutputChannels == 0 || numSamples == 0)
         return;
+
+    // A body-image capture hears the inputs as the device delivered them.
+    captureTake.feed (buffer.getReadPointer (0),
+                      getTotalNumInputChannels() >= CaptureTake::numInputs ? buffer.getReadPointer (1) : nullptr,
+                      numSamples);
 
     // Every channel the chain may read: with two inputs and one output the
     // reverb still takes the second input channel.
@@ -353,6 +367,12 @@ bool CorvaneProcessor::loadImpulseResponse (const juce::String& path, juce::Stri
 bool CorvaneProcessor::loadBodyImage (const juce::String& path, juce::String& whyNot)
 {
     return bodyImage.loadImage (path, whyNot);
+}
+
+bool CorvaneProcessor::loadBodyImage (const juce::String& path, std::shared_ptr<const ResponseFile> samples,
+                                      juce::String& whyNot)
+{
+    return bodyImage.loadImage (path, std::move (samples), whyNot);
 }
 
 void CorvaneProcessor::addVoicing (juce::ValueTree& tree) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/CaptureTake.h"
 #include "engine/AttackShaper.h"
 #include "engine/BodyImage.h"
 #include "engine/CapoShifter.h"
@@ -77,6 +78,9 @@ public:
     // goes back to the built-in steel-string image, BodyImage::nylonImage
     // names the built-in nylon-string one. On failure nothing changes.
     bool loadBodyImage (const juce::String& path, juce::String& whyNot);
+    // The same with samples already in memory (a capture, an image played
+    // before), shown as path; not for the built-in images.
+    bool loadBodyImage (const juce::String& path, std::shared_ptr<const ResponseFile> samples, juce::String& whyNot);
     // The user's image, BodyImage::nylonImage, or empty while the built-in
     // steel-string image plays.
     juce::String getBodyImagePath() const { return bodyImage.getImagePath(); }
@@ -123,6 +127,14 @@ public:
     juce::File getRecordingsFolder() const;
     void setRecordingsFolder (const juce::File& folder);
 
+    // The raw first two inputs, for a body-image capture: their levels
+    // always, a take when the capture panel starts one.
+    CaptureTake captureTake;
+
+    // Message thread: a take of the inputs of the given length; fails with
+    // the reason when no audio runs or the device gives fewer than two inputs.
+    juce::Result startCapture (double seconds);
+
 private:
     void runPassThroughPath (juce::AudioBuffer<float>& buffer, int numOutputChannels, int numSamples,
                              float inGain, float outGain) noexcept;
@@ -163,6 +175,8 @@ private:
     // The values of the last prepareToPlay.
     double sampleRate = 48000.0;
     int blockSize = 512;
+    // Between prepareToPlay and releaseResources.
+    std::atomic<bool> audioRuns { false };
 
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneProcessor)

@@ -11,6 +11,8 @@ inline const juce::Colour darkBrown { 0xFF340A0D };
 inline const juce::Colour copper { 0xFFA66B37 };
 inline const juce::Colour transparent { 0x00000000 };
 inline const juce::Colour cardOutline { 0xFFD4CFBA };
+// Refusals and failures on the dark panels.
+inline const juce::Colour warmRed { 0xFFFF9A7A };
 
 // Readouts and tooltips drawn by a look-and-feel: a dark card with a copper
 // edge and cream text.

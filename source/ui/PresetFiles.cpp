@@ -33,7 +33,7 @@ juce::String displayName (const juce::File& file)
     return file.getFileNameWithoutExtension();
 }
 
-juce::File fileFor (const juce::String& typedName)
+juce::String cleanName (const juce::String& typedName)
 {
     juce::String name;
     for (const auto c : typedName)
@@ -43,6 +43,12 @@ juce::File fileFor (const juce::String& typedName)
     name = juce::File::createLegalFileName (name.replaceCharacters ("/\\", "  ")).trim();
     while (name.startsWithChar ('.') || name.endsWithChar ('.'))
         name = name.trimCharactersAtStart (".").trimCharactersAtEnd (".").trim();
+    return name;
+}
+
+juce::File fileFor (const juce::String& typedName)
+{
+    const auto name = cleanName (typedName);
     if (name.isEmpty())
         return {};
 

@@ -18,6 +18,12 @@ std::vector<juce::File> list();
 // "my.preset.xml" -> "my.preset".
 juce::String displayName (const juce::File& file);
 
+// A typed name made a plain, legal file name (without an extension):
+// control characters, path separators and the characters file systems
+// refuse are dropped, and leading or trailing dots and spaces trimmed, so no
+// name ("../x", "a/b", "a\b") can leave its folder. Empty when nothing is left.
+juce::String cleanName (const juce::String& typedName);
+
 // The file a typed name is saved to, or an empty File when the name cannot
 // name a preset. A name is outside input that becomes a path, so it is made
 // a plain, legal file name first: control characters, path separators and

@@ -14,12 +14,10 @@
 
 namespace
 {
-const juce::Colour warmRed { 0xFFFF9A7A };
 // The playing choice: the list's dark brown warmed towards copper.
 const juce::Colour playingFill = Palette::darkBrown.interpolatedWith (Palette::copper, 0.22f);
 
 constexpr int rowHeight = 32, rowPitch = 34, buttonHeight = 28;
-constexpr float cardCorner = 8.0f;
 
 juce::String loadText()
 {
@@ -362,6 +360,8 @@ struct VoicingPanel::Controls final : private juce::Timer
 
         styleTextButton (loadImage, "Load body image", "Play any mono WAV file as the body image");
         styleTextButton (openFolder, "Open Images folder", "Show the Images folder: the WAV files in it are listed here");
+        styleTextButton (capture, "Capture your guitar",
+                         "Make a body image of your own guitar from its pickup and a microphone, recorded together");
         styleTextButton (loadModel, "Load model", "Load a neural model file (.nam or .json)");
         styleTextButton (clearModel, "Clear model", "Play without a neural model");
         styleTextButton (loadResponse, "Load impulse response", "Load an impulse-response WAV file, heard after the model");
@@ -385,7 +385,7 @@ struct VoicingPanel::Controls final : private juce::Timer
     void addTo (VoicingPanel& owner)
     {
         for (auto* component : std::initializer_list<juce::Component*> {
-                 &closeButton, &imageName, &imageDetails, &viewport, &previous, &next, &loadImage, &openFolder,
+                 &closeButton, &capture, &imageName, &imageDetails, &viewport, &previous, &next, &loadImage, &openFolder,
                  &modelName, &loadModel, &clearModel, &modelNote, &irName, &irDetails, &loadResponse, &clearResponse, &irNote })
             owner.addAndMakeVisible (*component);
     }
@@ -541,6 +541,7 @@ struct VoicingPanel::Controls final : private juce::Timer
     StepButton previous { -1, "Previous image", "Play the image before this one in the Images folder" };
     StepButton next { 1, "Next image", "Play the image after this one in the Images folder" };
     juce::TextButton loadImage { loadText() }, openFolder { "Open folder" };
+    juce::TextButton capture { juce::String::fromUTF8 ("Capture your guitar\xe2\x80\xa6") };
     juce::TextButton loadModel { loadText() }, clearModel { "Clear" };
     juce::TextButton loadResponse { loadText() }, clearResponse { "Clear" };
 
@@ -570,6 +571,11 @@ VoicingPanel::VoicingPanel (CorvaneProcessor& processorToVoice)
     c.loadImage.onClick = [this]
     { controls->askAndUse ("Choose a body image", "*.wav", [this] (const juce::File& file) { chooseImage (file.getFullPathName()); }); };
     c.openFolder.onClick = [this] { controls->openImagesFolder(); };
+    c.capture.onClick = [this]
+    {
+        if (onCaptureRequested)
+            onCaptureRequested();
+    };
     c.previous.onClick = [this] { stepImage (-1); };
     c.next.onClick = [this] { stepImage (1); };
     c.loadModel.onClick = [this]
@@ -690,62 +696,21 @@ void VoicingPanel::mouseDown (const juce::MouseEvent& event)
 
 void VoicingPanel::paint (juce::Graphics& g)
 {
-    const auto p = panelBounds;
     const auto& c = *controls;
-    OverlayPanel::paintBackdrop (g, p, Palette::darkBrown);
-
-    g.setColour (Palette::cream);
-    g.setFont (juce::Font (20.0f, juce::Font::bold));
-    g.drawText ("Voicing", juce::Rectangle<int> (static_cast<int> (p.getX() + 20.0f), static_cast<int> (p.getY() + 14.0f),
-                                                 juce::jmax (0, static_cast<int> (p.getWidth()) - 70), 28),
-                juce::Justification::centredLeft, true);
-
-    if (p.getWidth() - 20.0f > 0.0f)
-    {
-        g.setColour (Palette::darkBrown);
-        g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (static_cast<int> (p.getY() + 50.0f)),
-                                            p.getWidth() - 20.0f, 1.0f));
-    }
+    OverlayPanel::paintBackdrop (g, panelBounds, Palette::darkBrown);
+    OverlayPanel::paintTitle (g, panelBounds, "Voicing");
 
     for (const auto& card : { c.imageCard, c.modelCard, c.responseCard })
-    {
-        if (card.isEmpty())
-            continue;
-        g.setColour (Palette::darkBrown.withAlpha (0.32f));
-        g.fillRoundedRectangle (card, cardCorner);
-        g.setColour (Palette::darkBrown);
-        g.drawRoundedRectangle (card.reduced (0.5f), cardCorner, 1.0f);
-    }
+        OverlayPanel::paintCard (g, card);
 
-    g.setColour (Palette::copper);
-    g.setFont (juce::Font (11.0f, juce::Font::bold));
     const std::pair<juce::Rectangle<int>, const char*> captions[] = {
         { c.imageCaption, "BODY IMAGE" }, { c.modelCaption, "NEURAL MODEL" }, { c.responseCaption, "IMPULSE RESPONSE" }
     };
     for (const auto& [area, caption] : captions)
-        g.drawText (caption, area, juce::Justification::centredLeft, true);
+        OverlayPanel::paintCaption (g, area, caption);
 
-    // The status window: a lamp (copper after a change, warm red after a
-    // refusal) and what the last action did.
-    const auto status = c.messageBounds.toFloat();
-    if (status.getWidth() < 40.0f)
-        return;
-    g.setColour (Palette::darkBrown.withAlpha (0.7f));
-    g.fillRoundedRectangle (status, 6.0f);
-    g.setColour (Palette::darkBrown);
-    g.drawRoundedRectangle (status.reduced (0.5f), 6.0f, 1.0f);
-
-    const auto lampColour = message.isEmpty() ? Palette::cream.withAlpha (0.2f) : messageIsError ? warmRed : Palette::copper;
-    const auto lamp = juce::Rectangle<float> (8.0f, 8.0f).withCentre ({ status.getX() + 16.0f, status.getCentreY() });
-    g.setColour (lampColour.withAlpha (0.25f));
-    g.fillEllipse (lamp.expanded (3.0f));
-    g.setColour (lampColour);
-    g.fillEllipse (lamp);
-
-    g.setFont (juce::Font (13.0f));
-    g.setColour (message.isEmpty() ? Palette::cream.withAlpha (0.45f) : messageIsError ? warmRed : Palette::cream.withAlpha (0.85f));
-    g.drawFittedText (message.isNotEmpty() ? message : juce::String ("A choice plays at once; a file that cannot play is named here, with the reason."),
-                      c.messageBounds.withTrimmedLeft (30).withTrimmedRight (10), juce::Justification::centredLeft, 2, 0.9f);
+    OverlayPanel::paintStatus (g, c.messageBounds, message, messageIsError,
+                               "A choice plays at once; a file that cannot play is named here, with the reason.");
 }
 
 void VoicingPanel::resized()
@@ -754,6 +719,7 @@ void VoicingPanel::resized()
     const auto panel = OverlayPanel::centred (getWidth(), getHeight(), 720, 520);
     panelBounds = panel.toFloat();
     c.closeButton.setBounds (panel.getRight() - 40, panel.getY() + 10, 30, 30);
+    c.capture.setBounds (c.closeButton.getX() - 12 - 170, panel.getY() + 11, 170, buttonHeight);
 
     // Title and rule above, the status window below, and between them the
     // body image's card on the left and the model's and response's cards

@@ -20,6 +20,8 @@ public:
     ~VoicingPanel() override;
 
     std::function<void()> onCloseRequested;
+    // The "Capture your guitar" button: the editor opens the capture panel.
+    std::function<void()> onCaptureRequested;
 
     // Shows what the processor plays now (called when the panel opens, and
     // after every change it makes).

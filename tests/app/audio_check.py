@@ -8,6 +8,8 @@ tambrel-render makes of the same input.
   audio_check.py compare CAPTURE.wav RENDER.wav TOLERANCE
   audio_check.py recording RECORDING.wav CAPTURE.wav
   audio_check.py state SETTINGS_FILE [ID=VALUE ...]
+  audio_check.py capture-pair OUT.wav
+  audio_check.py image IMAGE.wav
 
 A capture is a 32-bit float WAV recorded by a JACK client: channel 0 is what
 the host received (the tone as it arrived), channels 1 and 2 the host's two
@@ -183,12 +185,58 @@ def state(settings_path, expectations):
     print(" ".join(f"{k}={v:g}" for k, v in values.items()))
 
 
+def capture_pair(out_path):
+    """Two channels for a body-image capture: plucked strings (the pickup),
+    and the same through a body-like colour 3 ms later with a little noise
+    (the microphone); 14 s, the take's 10 s and the player's start."""
+    from scipy.signal import lfilter
+    rng = np.random.default_rng(5)
+    pickup = np.zeros(int(14.0 * RATE))
+    notes = [40, 45, 50, 55, 59, 64, 47, 52, 57, 62, 67, 43, 48, 53, 60, 65, 71, 76]
+    start, index = 0, 0
+    while start < len(pickup):
+        period = int(round(RATE / (440.0 * 2 ** ((notes[index % len(notes)] - 69) / 12))))
+        burst = rng.uniform(-1, 1, period)
+        length = min(int(1.2 * RATE), len(pickup) - start)
+        # Karplus-Strong: the burst averaged round and round, as a string decays.
+        note = np.empty(length)
+        line = burst.copy()
+        for n in range(length):
+            note[n] = line[n % period]
+            line[n % period] = 0.996 * 0.5 * (line[n % period] + line[(n + 1) % period])
+        pickup[start:start + length] += 0.25 * note
+        start += int(0.3 * RATE) if index % 3 == 0 else int(0.55 * RATE)
+        index += 1
+    mic = pickup
+    for f, q, gain_db in ((110, 1.5, 9.0), (2500, 1.0, -7.0), (7000, 0.7, 5.0)):
+        a_gain = 10 ** (gain_db / 40)
+        w = 2 * np.pi * f / RATE
+        alpha = np.sin(w) / (2 * q)
+        mic = lfilter([1 + alpha * a_gain, -2 * np.cos(w), 1 - alpha * a_gain],
+                      [1 + alpha / a_gain, -2 * np.cos(w), 1 - alpha / a_gain], mic)
+    delay = int(0.003 * RATE)
+    mic = np.concatenate([np.zeros(delay), mic])[:len(pickup)]
+    mic = 0.4 * mic / np.max(np.abs(mic)) + 1e-4 * rng.standard_normal(len(mic))
+    pickup = 0.5 * pickup / np.max(np.abs(pickup))
+    wavfile.write(out_path, RATE, np.stack([pickup, mic], axis=1).astype(np.float32))
+
+
+def image(image_path):
+    """A body image as a capture saves it: mono, 4096 finite taps at 48 kHz."""
+    rate, data = read_channels(image_path)
+    if rate != RATE or data.shape != (1, 4096) or not np.all(np.isfinite(data)) or np.max(np.abs(data)) == 0:
+        fail(f"{image_path}: {data.shape} at {rate} Hz, finite: {np.all(np.isfinite(data))}")
+    print(f"ok: {image_path} holds 4096 finite taps at {rate} Hz")
+
+
 def main(argv):
     commands = {
         "tone": (tone, 1),
         "take-input": (take_input, 3),
         "compare": (lambda c, r, t: compare(c, r, float(t)), 3),
         "recording": (recording, 2),
+        "capture-pair": (capture_pair, 1),
+        "image": (image, 1),
     }
     if len(argv) >= 2 and argv[0] == "state":
         state(argv[1], argv[2:])

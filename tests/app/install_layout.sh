@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix (with a space in its path, as a
 # home folder may have) and checks the layout a Linux desktop and the plug-in
-# hosts expect: the app and its link in bin/, a valid menu entry that starts
-# the installed app, its icon at 48, 128 and 256 px, the fonts' licence, and
-# the LV2 and VST3 bundles where hosts search (the LV2 one found by lv2info).
+# hosts expect: the app and its link in bin/, the command-line tools beside
+# it, a valid menu entry that starts the installed app, its icon at 48, 128
+# and 256 px, the fonts' licence, and the LV2 and VST3 bundles where hosts
+# search (the LV2 one found by lv2info).
 #   install_layout.sh CMAKE BUILD_DIR
 set -euo pipefail
 # (grep -q would end a pipe early; its writer's broken pipe would fail it.)
@@ -23,6 +24,9 @@ expect() {
 expect "bin/Tambrel is the app" "[ -x \"$prefix/bin/Tambrel\" ] && [ ! -L \"$prefix/bin/Tambrel\" ]"
 expect "bin/tambrel starts it too" "[ \"\$(readlink -f \"$prefix/bin/tambrel\")\" = \"\$(readlink -f \"$prefix/bin/Tambrel\")\" ]"
 expect "the app finds every library it needs" "! ldd \"$prefix/bin/Tambrel\" | grep 'not found'"
+for tool in tambrel-render tambrel-capture; do
+    expect "bin/$tool runs" "\"$prefix/bin/$tool\" --help >/dev/null"
+done
 
 entry="$prefix/share/applications/tambrel.desktop"
 expect "a menu entry that desktop-file-validate accepts" "desktop-file-validate \"$entry\""

@@ -84,15 +84,7 @@ protected:
 
     juce::String path (const char* name) const { return scratch.file (name).getFullPathName(); }
 
-    // Every regular file in the scratch folder with its bytes.
-    std::map<juce::String, juce::MemoryBlock> userFiles() const
-    {
-        std::map<juce::String, juce::MemoryBlock> contents;
-        for (const auto& file : scratch.path().findChildFiles (juce::File::findFiles, false))
-            if (! TestSupport::isNamedPipe (file))
-                file.loadFileAsData (contents[file.getFileName()]);
-        return contents;
-    }
+    std::map<juce::String, juce::MemoryBlock> userFiles() const { return TestSupport::regularFilesIn (scratch.path()); }
 
     TestSupport::ScratchFolder scratch;
 };

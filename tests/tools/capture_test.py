@@ -5,14 +5,19 @@ A plucked-string phrase is the pickup; the microphone is the same phrase
 through a known body-like filter, 3 ms late, with a little noise. The image
 captured from the two, loaded with --body-ir at bodyMix 100 %, must make the
 pickup's render come within 1.5 dB (mean third-octave LTAS difference) of
-the microphone.
+the microphone. Recordings and outputs it cannot use are refused with their
+exit status, and no file the user gave changes; a capture stopped by
+SIGTERM leaves no temporary file.
 
-    capture_test.py TAMBREL-RENDER
+    capture_test.py TAMBREL-RENDER TAMBREL-CAPTURE
 """
 import os
+import signal as signals
+import struct
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 sys.dont_write_bytecode = True
@@ -68,16 +73,57 @@ def body_filter(x):
     return x
 
 
-def run(command, folder):
-    env = dict(os.environ, HOME=str(folder / "home"))
+def environment(folder):
     (folder / "home").mkdir(exist_ok=True)
-    return subprocess.run([str(c) for c in command], capture_output=True, text=True, env=env)
+    return dict(os.environ, HOME=str(folder / "home"))
+
+
+def run(command, folder):
+    return subprocess.run([str(c) for c in command], capture_output=True, text=True, env=environment(folder))
+
+
+def zero_rate_wav(samples):
+    """A float WAV whose header says 0 Hz."""
+    data = np.asarray(samples, dtype="<f4").tobytes()
+    fmt = struct.pack("<HHIIHH", 3, 1, 0, 0, 4, 32)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def stopped_capture_leaves_nothing(capture, folder, pickup, mic):
+    """SIGTERM while a capture of a minute runs: OUT as it was, no temporary file."""
+    long_pickup = np.tile(pickup, 5)[:60 * RATE]
+    long_mic = np.tile(mic, 5)[:60 * RATE]
+    renders.write_float_wav(folder / "long-pickup.wav", long_pickup.astype(np.float32))
+    renders.write_float_wav(folder / "long-mic.wav", long_mic.astype(np.float32))
+    out = folder / "kept.wav"
+    out.write_bytes(b"an earlier image")
+    env = environment(folder)
+    before = set(folder.iterdir())
+    process = subprocess.Popen([str(capture), str(folder / "long-pickup.wav"), str(folder / "long-mic.wav"), str(out)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    deadline = time.monotonic() + 20
+    while not (set(folder.iterdir()) - before) and time.monotonic() < deadline and process.poll() is None:
+        time.sleep(0.002)
+    started = bool(set(folder.iterdir()) - before)
+    process.send_signal(signals.SIGTERM)
+    status = process.wait()
+    failures = []
+    if not started:
+        failures.append("SIGTERM: the capture never made its temporary file")
+    if status != -signals.SIGTERM:
+        failures.append(f"SIGTERM: the capture ended with status {status}, not by the signal")
+    left = set(folder.iterdir()) - before
+    if left:
+        failures.append(f"SIGTERM: left {sorted(p.name for p in left)}")
+    if out.read_bytes() != b"an earlier image":
+        failures.append("SIGTERM: OUT changed")
+    return failures
 
 
 def main():
     render_tool = Path(sys.argv[1])
-    os.environ["TAMBREL_RENDER"] = str(render_tool)
-    capture = TOOLS / "tambrel-capture"
+    capture = Path(sys.argv[2])
     failures = []
     with tempfile.TemporaryDirectory() as name:
         folder = Path(name)
@@ -110,18 +156,44 @@ def main():
         if not distance <= 1.5:
             failures.append(f"the captured image leaves {distance:.2f} dB to the microphone (at most 1.5)")
 
-        # Unusable input: each refused with exit status 1 and its reason.
+        # Unusable input: each refused with exit status 1 and its reason,
+        # and an existing OUT kept as it was.
+        silent_first = np.stack([np.zeros_like(pickup), pickup], axis=1)
         cases = {
             "different sample rates": (pickup, RATE, mic, 44100),
             "differ in length": (pickup, RATE, mic[:-RATE // 10], RATE),
             "at least 3 s": (pickup[:RATE], RATE, mic[:RATE], RATE),
             "silent": (pickup, RATE, np.zeros_like(mic), RATE),
             "clipped": (np.clip(8 * pickup, -1, 1), RATE, mic, RATE),
+            # The guitar on the second channel: the chain plays the first.
+            "the first channel of PICKUP is silent": (silent_first, RATE, mic, RATE),
         }
         for reason, (a, rate_a, b, rate_b) in cases.items():
             renders.write_float_wav(folder / "a.wav", np.asarray(a, np.float32), rate_a)
             renders.write_float_wav(folder / "b.wav", np.asarray(b, np.float32), rate_b)
-            result = run([capture, folder / "a.wav", folder / "b.wav", folder / "bad.wav"], folder)
+            for out, existing in ((folder / "bad.wav", None), (folder / "old.wav", b"an earlier image")):
+                if existing is not None:
+                    out.write_bytes(existing)
+                result = run([capture, folder / "a.wav", folder / "b.wav", out], folder)
+                if result.returncode != 1 or reason not in result.stderr:
+                    failures.append(f"{reason}: exit {result.returncode}, {result.stderr.strip()!r}")
+                if existing is None and out.exists():
+                    failures.append(f"{reason}: an image was written")
+                if existing is not None and out.read_bytes() != existing:
+                    failures.append(f"{reason}: the existing OUT was replaced")
+
+        # A state that is not one, a 0 Hz file, a full device: exit status 1
+        # with the reason.
+        (folder / "not.state").write_text("<html>not a state</html>")
+        (folder / "zero.wav").write_bytes(zero_rate_wav(pickup))
+        cases = {
+            "is not a Tambrel state": ["--state", folder / "not.state", folder / "pickup.wav", folder / "mic.wav",
+                                       folder / "bad.wav"],
+            "its sample rate of 0 Hz": [folder / "zero.wav", folder / "mic.wav", folder / "bad.wav"],
+            "cannot write OUT /dev/full": [folder / "pickup.wav", folder / "mic.wav", "/dev/full"],
+        }
+        for reason, arguments in cases.items():
+            result = run([capture] + arguments, folder)
             if result.returncode != 1 or reason not in result.stderr:
                 failures.append(f"{reason}: exit {result.returncode}, {result.stderr.strip()!r}")
             if (folder / "bad.wav").exists():
@@ -133,10 +205,20 @@ def main():
         if result.returncode != 2 or (folder / "pickup.wav").read_bytes() != before:
             failures.append(f"OUT = PICKUP: exit {result.returncode}, the recording kept: "
                             f"{(folder / 'pickup.wav').read_bytes() == before}")
+        result = run([render_tool, "--save-state", folder / "saved.state", folder / "pickup.wav", "/dev/null"], folder)
+        before = (folder / "saved.state").read_bytes()
+        result = run([capture, "--state", folder / "saved.state", folder / "pickup.wav", folder / "mic.wav",
+                      folder / "saved.state"], folder)
+        if result.returncode != 2 or (folder / "saved.state").read_bytes() != before:
+            failures.append(f"OUT = the --state file: exit {result.returncode}, {result.stderr.strip()!r}")
         (folder / "folder").mkdir()
         result = run([capture, folder / "pickup.wav", folder / "mic.wav", folder / "folder"], folder)
         if result.returncode != 1 or "it is a folder" not in result.stderr or not (folder / "folder").is_dir():
             failures.append(f"OUT a folder: exit {result.returncode}, {result.stderr.strip()!r}")
+
+        stopped = folder / "stopped"
+        stopped.mkdir()
+        failures += stopped_capture_leaves_nothing(capture, stopped, pickup, mic)
     for failure in failures:
         print("FAILED: " + failure)
     return 1 if failures else 0

@@ -7,8 +7,10 @@ single partials. Inside LOW_EDGE_HZ .. HIGH_EDGE_HZ it is kept as it is up
 to +-knee and bends smoothly towards +-limit beyond. Outside, it glides to
 its edge value capped at 0 dB and falls ROLL_OFF_DB_PER_OCTAVE per octave
 from there, so the image never lifts rumble or hiss. A measured image
-(tambrel-capture) is shaped with MEASURED: 1/6 octave, +-18 dB. The built-in
-images are shaped with BUILT_IN (see make_body_image.py for why).
+(tambrel-capture) is shaped with MEASURED: 1/6 octave, +-18 dB; the command
+designs it in C++ (source/capture/ImageDesign.cpp) by this same method, so a
+change to one belongs in the other. The built-in images are shaped with
+BUILT_IN (see make_body_image.py for why).
 
 The filter is made minimum-phase (folded real cepstrum), so nothing comes
 before the attack, cut to TAPS samples with a FADE-sample half-cosine fade,

@@ -6,6 +6,7 @@
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
 #include "TerminalText.h"
+#include "ToolMain.h"
 #include "WavInputFile.h"
 
 #include "engine/CorvaneProcessor.h"
@@ -337,27 +338,5 @@ int run (const juce::StringArray& arguments)
 
 int main (int argc, char* argv[])
 {
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    try
-    {
-        return run (arguments);
-    }
-    catch (const RenderError& error)
-    {
-        std::cerr << "tambrel-render: " << TerminalText::escape (error.what());
-        if (error.isUsageError())
-            std::cerr << " (see tambrel-render --help)";
-        std::cerr << "\n";
-        return error.exitCode();
-    }
-    catch (const std::exception& error)
-    {
-        std::cerr << "tambrel-render: " << TerminalText::escape (error.what()) << "\n";
-        return 1;
-    }
+    return runToolMain ("tambrel-render", argc, argv, run);
 }

@@ -1,7 +1,7 @@
 // tambrel-snapshot: paints the real editor offscreen into a PNG, without a display.
 //
-//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing]
-//                    [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png
+//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing|capture]
+//                    [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png
 
 #include "editor/CorvaneEditor.h"
 #include "engine/CorvaneProcessor.h"
@@ -14,14 +14,15 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
 constexpr int exitOk = 0, exitFileError = 1, exitUsage = 2;
 
 const char* const usage =
-    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing]\n"
-    "                        [--tuner FREQ,NOTE,CENTS] [--recording] OUT.png\n"
+    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing|capture]\n"
+    "                        [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png\n"
     "\n"
     "Builds Tambrel's processor and editor offscreen (no display needed), lays the\n"
     "editor out at the given size and writes what it paints to OUT.png.\n"
@@ -30,15 +31,20 @@ const char* const usage =
     "  --state FILE  restore a saved state first (as the app or a host saves it)\n"
     "  --home DIR    use DIR as the home folder (default: a new temporary folder,\n"
     "                removed afterwards, so your own settings are never touched)\n"
-    "  --show presets|settings|voicing\n"
-    "                open the presets sidebar, the audio settings overlay or the\n"
+    "  --show presets|settings|voicing|capture\n"
+    "                open the presets sidebar, the audio settings overlay, the\n"
     "                voicing panel (body image, model and impulse response; it\n"
     "                lists the WAV files in .config/Corvane/Images under the home)\n"
+    "                or the capture panel\n"
     "  --tuner FREQ,NOTE,CENTS\n"
     "                switch the tuner on showing that reading, e.g. 440,69,0 (A4)\n"
     "  --recording   play a few seconds of plucked strings into a running\n"
     "                recording (in the home folder), so the recorder panel shows\n"
     "                its recording state, time and level history\n"
+    "  --capture     open the capture panel and run a 10 s capture of plucked\n"
+    "                strings (input 1) and the same through a body-like colour\n"
+    "                (input 2), so the panel shows a finished image; the image\n"
+    "                is saved into the Images folder under the home\n"
     "\n"
     "Exit status: 0 written, 1 a file could not be read or written, 2 bad arguments.\n";
 
@@ -46,7 +52,7 @@ struct Options
 {
     int width = 1600, height = 900;
     juce::String stateFile, home, output, show;
-    bool tuner = false, recording = false;
+    bool tuner = false, recording = false, capture = false;
     float tunerFrequency = 0.0f, tunerCents = 0.0f;
     int tunerNote = -1;
 };
@@ -104,9 +110,9 @@ std::optional<Options> parse (const juce::StringArray& args, juce::String& error
         else if (arg == "--show")
         {
             options.show = args[++i];
-            if (options.show != "presets" && options.show != "settings" && options.show != "voicing")
+            if (options.show != "presets" && options.show != "settings" && options.show != "voicing" && options.show != "capture")
             {
-                error = "--show takes presets, settings or voicing (got \"" + options.show + "\")";
+                error = "--show takes presets, settings, voicing or capture (got \"" + options.show + "\")";
                 return std::nullopt;
             }
         }
@@ -121,6 +127,8 @@ std::optional<Options> parse (const juce::StringArray& args, juce::String& error
         }
         else if (arg == "--recording")
             options.recording = true;
+        else if (arg == "--capture")
+            options.capture = true;
         else if (arg.startsWith ("-"))
         {
             error = "unknown option " + arg;
@@ -215,6 +223,85 @@ void playIntoARecording (CorvaneProcessor& processor)
     }
 }
 
+// Plucked strings on input 1 and, on input 2, the same 3 ms later through a
+// body-like colour (a low resonance, a scooped middle, some air), played
+// block by block into a capture in the editor's capture panel; true once
+// the panel shows the saved image.
+bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    auto& panel = editor.getCapturePanel();
+    editor.showCapture();
+    panel.setLengthSeconds (10.0);
+    panel.record();
+
+    juce::IIRFilter colour[3];
+    colour[0].setCoefficients (juce::IIRCoefficients::makePeakFilter (rate, 105.0, 1.4, 2.8f));
+    colour[1].setCoefficients (juce::IIRCoefficients::makePeakFilter (rate, 2400.0, 0.9, 0.45f));
+    colour[2].setCoefficients (juce::IIRCoefficients::makePeakFilter (rate, 7000.0, 0.7, 1.8f));
+    std::vector<float> delayLine (static_cast<size_t> (0.003 * rate), 0.0f);
+    size_t delayIndex = 0;
+
+    juce::Random random (11);
+    const int notes[] = { 40, 47, 52, 55, 59, 64, 45, 52, 57, 60, 64, 69, 43, 50, 55, 59, 62, 67 };
+    std::vector<std::vector<float>> strings;
+    std::vector<size_t> positions;
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto pluckEvery = static_cast<int> (0.35 * rate);
+    for (int start = 0; panel.getSession().getPhase() == CaptureSession::Phase::recording && start < static_cast<int> (12.0 * rate);
+         start += blockSize)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            if ((start + i) % pluckEvery == 0)
+            {
+                // Karplus-Strong: a burst of noise a period long, averaged round and round.
+                const auto note = notes[static_cast<size_t> ((start + i) / pluckEvery) % std::size (notes)];
+                const auto period = static_cast<size_t> (rate / (440.0 * std::pow (2.0, (note - 69) / 12.0)));
+                std::vector<float> line (period);
+                for (auto& sample : line)
+                    sample = random.nextFloat() * 2.0f - 1.0f;
+                strings.push_back (std::move (line));
+                positions.push_back (0);
+            }
+            float pickup = 0.0005f * (random.nextFloat() - 0.5f);
+            for (size_t s = 0; s < strings.size(); ++s)
+            {
+                auto& line = strings[s];
+                const auto here = positions[s] % line.size(), next = (positions[s] + 1) % line.size();
+                pickup += 0.12f * line[here];
+                line[here] = 0.4985f * (line[here] + line[next]);
+                ++positions[s];
+            }
+            float microphone = pickup;
+            for (auto& filter : colour)
+                microphone = filter.processSingleSampleRaw (microphone);
+            std::swap (delayLine[delayIndex], microphone);
+            delayIndex = (delayIndex + 1) % delayLine.size();
+            block.setSample (0, i, pickup);
+            block.setSample (1, i, 0.5f * microphone + 0.0005f * (random.nextFloat() - 0.5f));
+        }
+        while (strings.size() > 8)
+        {
+            strings.erase (strings.begin());
+            positions.erase (positions.begin());
+        }
+        processor.processBlock (block, midi);
+        panel.poll();
+    }
+    for (int waited = 0; waited < 600 && panel.getSession().getPhase() == CaptureSession::Phase::computing; ++waited)
+    {
+        juce::Thread::sleep (50);
+        panel.poll();
+    }
+    if (panel.getSession().getPhase() != CaptureSession::Phase::finished)
+        return false;
+    panel.save();
+    return true;
+}
+
 int snapshot (const Options& options)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -242,6 +329,11 @@ int snapshot (const Options& options)
 
     if (options.recording)
         playIntoARecording (processor);
+    else if (options.capture)
+    {
+        processor.setPlayConfigDetails (2, 2, 48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+    }
 
     std::unique_ptr<CorvaneEditor> editor (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (options.width, options.height);
@@ -259,6 +351,13 @@ int snapshot (const Options& options)
         editor->showSettings();
     else if (options.show == "voicing")
         editor->showVoicing();
+    else if (options.show == "capture")
+        editor->showCapture();
+    if (options.capture && ! captureATake (processor, *editor))
+    {
+        std::cerr << "tambrel-snapshot: the capture gave no image: " << editor->getCapturePanel().getMessage() << "\n";
+        return exitFileError;
+    }
 
     // Paint once so the recorder knows its screen width, then let the timer
     // run for a second, as it would on screen, and take the picture.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The files a capture writes, only when the player asks: the image, into the
+// "Images" folder, and the two recordings, into the recordings folder.
+namespace CaptureFiles
+{
+// Writes mono samples as a 32-bit float WAV file through a temporary file
+// beside it that takes its place only once complete, so a failed write
+// leaves nothing half-written. Fails, with the reason, otherwise.
+juce::Result writeWav (const juce::File& file, const std::vector<float>& samples, double sampleRate);
+
+// The image file for a typed name in the Images folder; an empty File when
+// the name cleans to nothing.
+juce::File imageFileFor (const juce::String& typedName);
+
+// "<name> pickup.wav" and "<name> mic.wav" in a folder, each numbered on
+// when a file of that name exists, so nothing is ever replaced.
+juce::File recordingFileFor (const juce::File& folder, const juce::String& name, const juce::String& which);
+} // namespace CaptureFiles

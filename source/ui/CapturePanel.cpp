@@ -1,0 +1,431 @@
+#include "ui/CapturePanel.h"
+
+#include "capture/CaptureFiles.h"
+#include "engine/CorvaneProcessor.h"
+#include "engine/ParamIDs.h"
+#include "ui/OverlayPanel.h"
+#include "ui/Palette.h"
+
+#include <iterator>
+
+namespace
+{
+using Phase = CaptureSession::Phase;
+
+constexpr int pollHz = 30;
+constexpr int buttonHeight = 28;
+
+const juce::String hint = "Record a take of your guitar through its pickup and a microphone at once; "
+                          "what goes wrong is said here, with the reason.";
+
+void styleButton (juce::TextButton& button, const juce::String& title, const juce::String& tooltip)
+{
+    button.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
+    button.setColour (juce::TextButton::buttonOnColourId, Palette::darkBrown.interpolatedWith (Palette::copper, 0.55f));
+    button.setColour (juce::TextButton::textColourOffId, Palette::cream);
+    button.setColour (juce::TextButton::textColourOnId, Palette::cream);
+    button.setWantsKeyboardFocus (false);
+    button.setTitle (title);
+    button.setTooltip (tooltip);
+}
+
+void styleLabel (juce::Label& label, float height, juce::Colour colour, juce::Justification justification)
+{
+    label.setFont (juce::Font (height));
+    label.setColour (juce::Label::textColourId, colour);
+    label.setJustificationType (justification);
+    label.setBorderSize ({});
+    label.setMinimumHorizontalScale (1.0f);
+}
+
+// "My guitar", or "My guitar 2" and on while an image of that name exists.
+juce::String freeImageName()
+{
+    const juce::String base = "My guitar";
+    auto name = base;
+    for (int number = 2; CaptureFiles::imageFileFor (name).exists(); ++number)
+        name = base + " " + juce::String (number);
+    return name;
+}
+
+juce::String secondsText (double seconds)
+{
+    return juce::String (juce::roundToInt (seconds)) + " s";
+}
+} // namespace
+
+CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (processorToCapture), session (processorToCapture)
+{
+    setOpaque (false);
+    setWantsKeyboardFocus (false);
+
+    OverlayPanel::setUpCloseButton (closeButton, "capture", [this]
+    {
+        if (onCloseRequested)
+            onCloseRequested();
+    });
+
+    styleLabel (instructions, 13.0f, Palette::cream.withAlpha (0.8f), juce::Justification::topLeft);
+    instructions.setText ("Pickup on input 1, a microphone on input 2, a hand's width from where the neck meets the body. "
+                          "Play all through the take: chords and single notes, all over the neck, soft and hard.",
+                          juce::dontSendNotification);
+    styleLabel (lengthCaption, 11.0f, Palette::copper, juce::Justification::centredLeft);
+    lengthCaption.setFont (juce::Font (11.0f, juce::Font::bold));
+    lengthCaption.setText ("LENGTH", juce::dontSendNotification);
+    styleLabel (lengthValue, 14.0f, Palette::cream, juce::Justification::centredRight);
+    styleLabel (progressText, 12.5f, Palette::cream.withAlpha (0.8f), juce::Justification::centredLeft);
+    styleLabel (verdict, 13.0f, Palette::cream.withAlpha (0.85f), juce::Justification::topLeft);
+    styleLabel (keepNote, 12.0f, Palette::cream.withAlpha (0.55f), juce::Justification::topLeft);
+    keepNote.setText ("A take is kept only in memory until the next one. Keep recordings writes its two tracks "
+                      "into the recordings folder, for tambrel-capture or another try later.",
+                      juce::dontSendNotification);
+
+    lengthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    lengthSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    lengthSlider.setRange (CaptureTake::shortestSeconds, CaptureTake::longestSeconds, 5.0);
+    lengthSlider.setValue (session.getLengthSeconds(), juce::dontSendNotification);
+    lengthSlider.setColour (juce::Slider::backgroundColourId, Palette::darkBrown);
+    lengthSlider.setColour (juce::Slider::trackColourId, Palette::copper.withAlpha (0.8f));
+    lengthSlider.setColour (juce::Slider::thumbColourId, Palette::cream);
+    lengthSlider.setTitle ("Length of the take");
+    lengthSlider.setTooltip ("How long the take runs: 10 to 60 s; longer takes give a surer image");
+    lengthSlider.onValueChange = [this] { setLengthSeconds (lengthSlider.getValue()); };
+    lengthValue.setText (secondsText (session.getLengthSeconds()), juce::dontSendNotification);
+
+    styleButton (recordButton, "Record the take", "Record both inputs for the length chosen, then compute the image");
+    recordButton.onClick = [this]
+    {
+        if (session.getPhase() == Phase::recording || session.getPhase() == Phase::computing)
+            cancel();
+        else
+            record();
+    };
+    styleButton (keepButton, "Keep the recordings", "Write the take's two recordings into the recordings folder");
+    keepButton.onClick = [this] { keepRecordings(); };
+    styleButton (saveButton, "Save the image", "Save the image into the Images folder under this name");
+    saveButton.onClick = [this] { save(); };
+    for (auto* button : { &beforeButton, &capturedButton })
+    {
+        styleButton (*button, button == &beforeButton ? "A: the image before" : "B: the captured image",
+                     button == &beforeButton ? "Hear the image that played before the capture"
+                                             : "Hear the captured image (turn IMAGE up to hear it)");
+        button->setClickingTogglesState (true);
+        button->setRadioGroupId (1);
+    }
+    beforeButton.setToggleState (true, juce::dontSendNotification);
+    beforeButton.onClick = [this] { compare (false); };
+    capturedButton.onClick = [this] { compare (true); };
+
+    nameEditor.setColour (juce::TextEditor::backgroundColourId, Palette::darkBrown);
+    nameEditor.setColour (juce::TextEditor::textColourId, Palette::cream);
+    nameEditor.setColour (juce::TextEditor::outlineColourId, Palette::copper.withAlpha (0.5f));
+    nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::copper);
+    nameEditor.setColour (juce::CaretComponent::caretColourId, Palette::cream);
+    nameEditor.setFont (juce::Font (14.0f));
+    nameEditor.setIndents (8, 6);
+    nameEditor.setTitle ("Name of the image");
+    nameEditor.setTextToShowWhenEmpty ("Name the image", Palette::cream.withAlpha (0.4f));
+    nameEditor.onReturnKey = [this] { save(); };
+
+    for (auto* component : std::initializer_list<juce::Component*> {
+             &closeButton, &instructions, &pickupMeter, &microphoneMeter, &lengthCaption, &lengthValue, &lengthSlider,
+             &recordButton, &progressText, &keepButton, &keepNote, &curve, &verdict, &nameEditor, &saveButton,
+             &beforeButton, &capturedButton })
+        addAndMakeVisible (*component);
+
+    showPhase();
+}
+
+CapturePanel::~CapturePanel()
+{
+    stopTimer();
+}
+
+void CapturePanel::visibilityChanged()
+{
+    if (isVisible())
+    {
+        lastPollSeconds = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+        startTimerHz (pollHz);
+        poll();
+        return;
+    }
+    stopTimer();
+    if (session.getPhase() == Phase::recording || session.getPhase() == Phase::computing)
+        cancel();
+    else if (session.isComparingCaptured() && session.getSavedFile() == juce::File())
+        compare (false);
+}
+
+void CapturePanel::record()
+{
+    if (const auto started = session.record(); started.failed())
+    {
+        showMessage (started.getErrorMessage(), true);
+        return;
+    }
+    clipWarned = false;
+    curve.clear();
+    showMessage ({}, false);
+    showPhase();
+}
+
+void CapturePanel::cancel()
+{
+    session.cancel();
+    showMessage ("The take was dropped; nothing was kept.", false);
+    showPhase();
+}
+
+void CapturePanel::save()
+{
+    if (const auto saved = session.save (nameEditor.getText()); saved.failed())
+    {
+        showMessage (saved.getErrorMessage(), true);
+        return;
+    }
+    showMessage ("Saved \"" + session.getSavedFile().getFileName() + "\" in the Images folder: the voicing panel lists it.", false);
+    showPhase();
+}
+
+void CapturePanel::keepRecordings()
+{
+    juce::String kept;
+    if (const auto result = session.keepRecordings (nameEditor.getText(), kept); result.failed())
+        showMessage (result.getErrorMessage(), true);
+    else
+        showMessage (kept, false);
+}
+
+void CapturePanel::compare (bool captured)
+{
+    if (const auto result = session.compare (captured); result.failed())
+        showMessage (result.getErrorMessage(), true);
+    else if (captured && processor.parameters.getRawParameterValue (ParamIDs::bypass)->load() < 0.5f)
+        showMessage ("Playing the captured image; the Acoustic footswitch is off: switch it on to hear it.", false);
+    else if (captured && processor.parameters.getRawParameterValue (ParamIDs::bodyMix)->load() < 1.0f)
+        showMessage ("Playing the captured image; IMAGE is at 0 %: turn it up to hear it.", false);
+    else
+        showMessage (captured ? "Playing the captured image." : "Playing the image from before the capture.", false);
+    showPhase();
+}
+
+void CapturePanel::setLengthSeconds (double seconds)
+{
+    session.setLengthSeconds (seconds);
+    lengthSlider.setValue (session.getLengthSeconds(), juce::dontSendNotification);
+    lengthValue.setText (secondsText (session.getLengthSeconds()), juce::dontSendNotification);
+}
+
+void CapturePanel::setImageName (const juce::String& name)
+{
+    nameEditor.setText (name, false);
+}
+
+void CapturePanel::timerCallback()
+{
+    poll();
+}
+
+void CapturePanel::poll()
+{
+    const auto now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    showMeters (juce::jlimit (0.0, 1.0, now - lastPollSeconds));
+    lastPollSeconds = now;
+
+    session.update();
+    if (session.getPhase() != shownPhase)
+    {
+        if (session.getPhase() == Phase::refused)
+            showMessage (session.getRefusal(), true);
+        else if (session.getPhase() == Phase::finished)
+            showMessage ({}, false);
+        showPhase();
+    }
+    warnAboutClipping();
+
+    showProgress (session.getProgress());
+}
+
+void CapturePanel::showProgress (double newProgress)
+{
+    if (newProgress != progress)
+    {
+        progress = newProgress;
+        repaint (progressBounds);
+        if (session.getPhase() == Phase::recording)
+            progressText.setText ("Recording: " + secondsText (progress * session.getLengthSeconds()) + " of "
+                                      + secondsText (session.getLengthSeconds()),
+                                  juce::dontSendNotification);
+        else if (session.getPhase() == Phase::computing)
+            progressText.setText ("Computing the image: " + juce::String (juce::roundToInt (100.0 * progress)) + " %",
+                                  juce::dontSendNotification);
+    }
+}
+
+void CapturePanel::showMeters (double secondsSinceLast)
+{
+    auto& take = processor.captureTake;
+    const auto twoInputs = processor.getTotalNumInputChannels() >= CaptureTake::numInputs;
+    microphoneMeter.setAbsent (! twoInputs);
+    pickupMeter.show (take.takePeak (0), take.takeClipped (0), secondsSinceLast);
+    microphoneMeter.show (take.takePeak (1), take.takeClipped (1), secondsSinceLast);
+}
+
+void CapturePanel::warnAboutClipping()
+{
+    if (session.getPhase() != Phase::recording || clipWarned)
+        return;
+    for (int input = 0; input < CaptureTake::numInputs; ++input)
+        if (processor.captureTake.getClippedSamples (input) > 0)
+        {
+            clipWarned = true;
+            showMessage ("Input " + juce::String (input + 1) + " clips: turn its gain down. A take with much clipping is refused.",
+                         true);
+            return;
+        }
+}
+
+void CapturePanel::showPhase()
+{
+    const auto phase = session.getPhase();
+    shownPhase = phase;
+    const auto running = phase == Phase::recording || phase == Phase::computing;
+    const auto* outcome = session.getOutcome();
+
+    recordButton.setButtonText (running ? "Cancel" : phase == Phase::ready ? "Record" : "Record again");
+    lengthSlider.setEnabled (! running);
+    keepButton.setEnabled (session.hasRecordings());
+    saveButton.setEnabled (outcome != nullptr);
+    nameEditor.setEnabled (outcome != nullptr);
+    beforeButton.setEnabled (outcome != nullptr);
+    capturedButton.setEnabled (outcome != nullptr);
+    (session.isComparingCaptured() ? capturedButton : beforeButton).setToggleState (true, juce::dontSendNotification);
+
+    showProgress (session.getProgress());
+    if (phase == Phase::ready || phase == Phase::refused)
+        progressText.setText (phase == Phase::ready ? "Ready: set both levels, then record." : "No image from this take.",
+                              juce::dontSendNotification);
+    else if (phase == Phase::finished)
+        progressText.setText ("Done: the image is ready to hear and save.", juce::dontSendNotification);
+
+    if (outcome != nullptr)
+    {
+        const auto& report = outcome->report;
+        curve.show (report.curveFrequenciesHz, report.imageDb.empty() ? report.curveDb : report.imageDb,
+                    report.octaveCoherence,
+                    std::vector<int> (std::begin (BodyCapture::octaveBandCentresHz), std::end (BodyCapture::octaveBandCentresHz)));
+        verdict.setText (session.getVerdict().joinIntoString (" "), juce::dontSendNotification);
+        if (nameEditor.isEmpty())
+            nameEditor.setText (freeImageName(), false);
+    }
+    else
+    {
+        if (phase != Phase::finished)
+            curve.clear();
+        verdict.setText ({}, juce::dontSendNotification);
+    }
+}
+
+void CapturePanel::showMessage (const juce::String& text, bool isError)
+{
+    if (text == message && isError == messageIsError)
+        return;
+    message = text;
+    messageIsError = isError;
+    repaint (messageBounds);
+}
+
+void CapturePanel::mouseDown (const juce::MouseEvent& event)
+{
+    if (OverlayPanel::isOutside (panelBounds, event.position) && onCloseRequested)
+        onCloseRequested();
+}
+
+void CapturePanel::paint (juce::Graphics& g)
+{
+    OverlayPanel::paintBackdrop (g, panelBounds, Palette::darkBrown);
+    OverlayPanel::paintTitle (g, panelBounds, "Capture your guitar");
+    OverlayPanel::paintCard (g, recordCard);
+    OverlayPanel::paintCard (g, imageCard);
+    OverlayPanel::paintCaption (g, recordCaption, "THE TAKE");
+    OverlayPanel::paintCaption (g, imageCaption, "THE IMAGE");
+    OverlayPanel::paintStatus (g, messageBounds, message, messageIsError, hint);
+
+    // The progress of the take, then of the computation: a copper fill in a
+    // dark slot.
+    const auto slot = progressBounds.toFloat();
+    g.setColour (Palette::darkBrown.withAlpha (0.85f));
+    g.fillRoundedRectangle (slot, 4.0f);
+    if (progress > 0.0)
+    {
+        g.setColour (Palette::copper);
+        g.fillRoundedRectangle (slot.reduced (2.0f).withWidth ((slot.getWidth() - 4.0f) * static_cast<float> (juce::jmin (1.0, progress))),
+                                3.0f);
+    }
+    g.setColour (Palette::darkBrown);
+    g.drawRoundedRectangle (slot.reduced (0.5f), 4.0f, 1.0f);
+}
+
+void CapturePanel::resized()
+{
+    const auto panel = OverlayPanel::centred (getWidth(), getHeight(), 1000, 620);
+    panelBounds = panel.toFloat();
+    closeButton.setBounds (panel.getRight() - 40, panel.getY() + 10, 30, 30);
+
+    // The take's card on the left, the image's on the right, the status
+    // window under both; in each card its caption on top.
+    constexpr int margin = 16, gap = 14, padding = 12, captionHeight = 18;
+    auto area = panel.withTrimmedTop (60).reduced (margin, 0);
+    area.removeFromBottom (margin);
+    messageBounds = area.removeFromBottom (40);
+    area.removeFromBottom (12);
+
+    auto left = area.removeFromLeft (juce::jmin (340, area.getWidth() / 2));
+    area.removeFromLeft (gap);
+    recordCard = left.toFloat();
+    imageCard = area.toFloat();
+
+    // A card's inside: its caption taken off the top, padding all round.
+    const auto inside = [] (juce::Rectangle<int> card, juce::Rectangle<int>& caption)
+    {
+        auto content = card.reduced (padding, 0).withTrimmedBottom (padding).withTrimmedTop (8);
+        caption = content.removeFromTop (captionHeight);
+        return content.withTrimmedTop (2);
+    };
+
+    auto take = inside (left, recordCaption);
+    instructions.setBounds (take.removeFromTop (66));
+    take.removeFromTop (12);
+    pickupMeter.setBounds (take.removeFromTop (32));
+    take.removeFromTop (14);
+    microphoneMeter.setBounds (take.removeFromTop (32));
+    take.removeFromTop (20);
+    auto lengthRow = take.removeFromTop (18);
+    lengthCaption.setBounds (lengthRow.removeFromLeft (80));
+    lengthValue.setBounds (lengthRow);
+    lengthSlider.setBounds (take.removeFromTop (26));
+    take.removeFromTop (18);
+    recordButton.setBounds (take.removeFromTop (36));
+    take.removeFromTop (14);
+    progressBounds = take.removeFromTop (14);
+    take.removeFromTop (6);
+    progressText.setBounds (take.removeFromTop (18));
+    keepNote.setBounds (take.removeFromBottom (46));
+    take.removeFromBottom (6);
+    keepButton.setBounds (take.removeFromBottom (buttonHeight));
+
+    auto image = inside (area, imageCaption);
+    auto bottomRow = image.removeFromBottom (buttonHeight);
+    capturedButton.setBounds (bottomRow.removeFromRight (110));
+    bottomRow.removeFromRight (4);
+    beforeButton.setBounds (bottomRow.removeFromRight (100));
+    bottomRow.removeFromRight (16);
+    saveButton.setBounds (bottomRow.removeFromRight (70));
+    bottomRow.removeFromRight (6);
+    nameEditor.setBounds (bottomRow);
+    image.removeFromBottom (10);
+    verdict.setBounds (image.removeFromBottom (36));
+    image.removeFromBottom (6);
+    curve.setBounds (image);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "capture/CaptureSession.h"
+#include "ui/CaptureCurveView.h"
+#include "ui/InputLevelMeter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class CorvaneProcessor;
+
+// The capture overlay: makes a body image of the player's own guitar. On the
+// left the take: both inputs' levels with their clip lamps, the length
+// (10 .. 60 s), Record (Cancel while it runs) and the progress of the take
+// and then of the computation; on the right what came of it: the image's
+// curve, how well the two recordings agree per octave and what that means,
+// a name to save it under into the Images folder, and A/B to hear it
+// against the image that played before. Every refusal is said on the
+// status line, with its reason. Nothing is recorded or written unless the
+// player asks.
+class CapturePanel final : public juce::Component, private juce::Timer
+{
+public:
+    explicit CapturePanel (CorvaneProcessor& processorToCapture);
+    ~CapturePanel() override;
+
+    std::function<void()> onCloseRequested;
+
+    // The editor shows and hides the panel; hiding it drops a take or a
+    // computation that runs (a finished one stays to be saved).
+    void visibilityChanged() override;
+
+    // What the controls do; public for tests.
+    void record();
+    void cancel();
+    void save();
+    void keepRecordings();
+    void compare (bool captured);
+    void setLengthSeconds (double seconds);
+    void setImageName (const juce::String& name);
+
+    CaptureSession& getSession() noexcept { return session; }
+    const juce::String& getMessage() const noexcept { return message; }
+    bool isMessageError() const noexcept { return messageIsError; }
+    // Moves the session on and shows it, as the timer does.
+    void poll();
+
+    juce::Rectangle<float> getPanelBounds() const noexcept { return panelBounds; }
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void timerCallback() override;
+    void showPhase();
+    void showMessage (const juce::String& text, bool isError);
+    void showMeters (double secondsSinceLast);
+    void warnAboutClipping();
+    void showProgress (double newProgress);
+
+    CorvaneProcessor& processor;
+    CaptureSession session;
+    CaptureSession::Phase shownPhase = CaptureSession::Phase::ready;
+
+    juce::TextButton closeButton;
+    juce::Label instructions, lengthCaption, lengthValue, progressText, keepNote, verdict;
+    InputLevelMeter pickupMeter { juce::String::fromUTF8 ("INPUT 1 \xc2\xb7 PICKUP") };
+    InputLevelMeter microphoneMeter { juce::String::fromUTF8 ("INPUT 2 \xc2\xb7 MICROPHONE") };
+    juce::Slider lengthSlider;
+    juce::TextButton recordButton { "Record" }, keepButton { "Keep recordings" };
+    double progress = 0.0;
+    CaptureCurveView curve;
+    juce::TextEditor nameEditor;
+    juce::TextButton saveButton { "Save" }, beforeButton { "A  before" }, capturedButton { "B  captured" };
+
+    juce::Rectangle<float> panelBounds, recordCard, imageCard;
+    juce::Rectangle<int> recordCaption, imageCaption, messageBounds, progressBounds;
+    juce::String message;
+    bool messageIsError = false, clipWarned = false;
+    double lastPollSeconds = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CapturePanel)
+};

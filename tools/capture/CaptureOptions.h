@@ -1,0 +1,28 @@
+#pragma once
+
+#include "RenderOptions.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+// The command line of tambrel-capture.
+struct CaptureOptions
+{
+    bool showHelp = false;
+    juce::String preset;        // empty: "Default Voss" unless a state is given
+    juce::String stateFile;
+    std::vector<ParameterSetting> settings;
+    juce::String pickupFile;
+    juce::String microphoneFile;
+    juce::String outputFile;
+
+    // The preset played when neither --preset nor --state names the settings.
+    static constexpr auto defaultPreset = "Default Voss";
+
+    // The preset to apply (possibly none), from --preset and --state.
+    juce::String presetToApply() const;
+
+    // Throws a usage RenderError for anything it cannot accept.
+    static CaptureOptions parse (const juce::StringArray& arguments);
+};

@@ -1,0 +1,35 @@
+#include "ToolMain.h"
+
+#include "RenderOptions.h"
+#include "TerminalText.h"
+
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+int runToolMain (const char* toolName, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (arguments);
+    }
+    catch (const RenderError& error)
+    {
+        std::cerr << toolName << ": " << TerminalText::escape (error.what());
+        if (error.isUsageError())
+            std::cerr << " (see " << toolName << " --help)";
+        std::cerr << "\n";
+        return error.exitCode();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << toolName << ": " << TerminalText::escape (error.what()) << "\n";
+        return 1;
+    }
+}
