@@ -74,8 +74,13 @@ void convolutionBlocks (benchmark::State& state)
     if ((which & 1) != 0)
         slots.push_back (slotFor (&ModelStage::design, longResponseFile(), 0));
     if ((which & 2) != 0)
-        slots.push_back (slotFor (&BodyImage::design, BuiltInFiles::writeBodyImage (scratchFolder()).getFullPathName(),
-                                  dsp::PartitionedConvolver::tailPartition / 2));
+    {
+        using BuiltInFiles::Item;
+        const auto written = BuiltInFiles::write (scratchFolder(), Item::steelImage).wasOk();
+        slots.push_back (written ? slotFor (&BodyImage::design, BuiltInFiles::fileIn (scratchFolder(), Item::steelImage).getFullPathName(),
+                                            dsp::PartitionedConvolver::tailPartition / 2)
+                                 : nullptr);
+    }
     if (std::any_of (slots.begin(), slots.end(), [] (const auto& slot) { return slot == nullptr; }))
     {
         state.SkipWithError ("a response did not load");

@@ -16,7 +16,7 @@ packages=(
     libgl-dev libcurl4-gnutls-dev libgtk-3-dev libwebkit2gtk-4.0-dev
     libflac-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     xvfb xauth x11-utils imagemagick xdotool python3-xlib
-    jackd2 jack-tools lilv-utils jalv desktop-file-utils python3-numpy python3-scipy
+    jackd2 jack-tools lilv-utils jalv desktop-file-utils python3-numpy python3-scipy sox
 )
 packages+=("$@")
 

@@ -1,5 +1,6 @@
 #include "capture/CaptureFiles.h"
 
+#include "files/SafeOutputFile.h"
 #include "ui/PresetFiles.h"
 #include "ui/VoicingFiles.h"
 
@@ -13,27 +14,26 @@ juce::Result CaptureFiles::writeWav (const juce::File& file, const std::vector<f
     if (const auto made = folder.createDirectory(); made.failed())
         return juce::Result::fail ("Cannot make the folder " + folder.getFullPathName() + ": " + made.getErrorMessage());
 
-    const juce::TemporaryFile temporary (file);
+    SafeOutputFile output (file);
+    if (! output.isOpen())
+        return juce::Result::fail ("Cannot write " + file.getFileName() + " in " + folder.getFullPathName() + ": "
+                                   + output.getOpenResult().getErrorMessage() + ".");
     {
-        auto stream = temporary.getFile().createOutputStream();
-        if (stream == nullptr || stream->failedToOpen())
-            return juce::Result::fail ("Cannot write in " + folder.getFullPathName() + ".");
-
-        std::unique_ptr<juce::OutputStream> owned (stream.release());
+        auto stream = output.createStream();
         std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            owned.get(), sampleRate, 1, 32, {}, 0));
+            stream.get(), sampleRate, 1, 32, {}, 0));
         if (writer == nullptr)
             return juce::Result::fail ("Cannot write a WAV file at " + juce::String (sampleRate) + " Hz.");
-        owned.release(); // the writer owns the stream now
+        stream.release(); // the writer owns the stream now
 
         const float* channels[] = { samples.data() };
-        const auto written = writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size()));
-        writer.reset(); // completes the header and closes the file
-        if (! written || temporary.getFile().getSize() < static_cast<juce::int64> (samples.size() * sizeof (float)))
-            return juce::Result::fail ("Cannot write " + file.getFileName() + ": the disk may be full.");
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Cannot put " + file.getFileName() + " in " + folder.getFullPathName() + ".");
+        writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size()));
+    } // the writer completes the header
+    if (const auto failure = output.getWriteFailure(); failure.isNotEmpty())
+        return juce::Result::fail ("Cannot write " + file.getFileName() + ": " + failure + ".");
+    if (const auto committed = output.commit(); committed.failed())
+        return juce::Result::fail ("Cannot put " + file.getFileName() + " in " + folder.getFullPathName() + ": "
+                                   + committed.getErrorMessage() + ".");
     return juce::Result::ok();
 }
 

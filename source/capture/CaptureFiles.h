@@ -8,9 +8,9 @@
 // "Images" folder, and the two recordings, into the recordings folder.
 namespace CaptureFiles
 {
-// Writes mono samples as a 32-bit float WAV file through a temporary file
-// beside it that takes its place only once complete, so a failed write
-// leaves nothing half-written. Fails, with the reason, otherwise.
+// Writes mono samples as a 32-bit float WAV file, replacing a file of that
+// name only once complete and on the disk (see SafeOutputFile), so a failed
+// write leaves nothing half-written. Fails, with the reason, otherwise.
 juce::Result writeWav (const juce::File& file, const std::vector<float>& samples, double sampleRate);
 
 // The image file for a typed name in the Images folder; an empty File when

@@ -173,6 +173,10 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     };
 
     StandaloneHost::unmuteInputIfFeedbackFlagged();
+    // Said once, on the recorder's message line, which the player sees
+    // without it standing in the way.
+    if (const auto notice = StandaloneHost::keepUnreadableSettings(); notice.isNotEmpty())
+        recorderPanel.setMessage (notice, true);
 
     // A window opens on the tuner as the processor has it: an earlier window
     // may have left it on.
@@ -358,6 +362,11 @@ void CorvaneEditor::resized()
                             : fallbackStageAspect;
     const auto l = EditorLayout::compute (getWidth(), getHeight(), aspect);
 
+    // An open overlay follows the window's size.
+    for (auto* overlay : overlays())
+        if (overlay->isVisible())
+            overlay->setBounds (getLocalBounds());
+
     presetsButton.setBounds (l.presetsButton);
     presetNameLabel.setBounds (l.presetNameLabel);
     settingsButton.setBounds (l.settingsButton);
@@ -460,6 +469,14 @@ void CorvaneEditor::timerCallback()
     recorderPresenter.refresh();
     eqSwitch.refresh();
 
+    // Said once, in the panel that shows what plays instead (a state may be
+    // restored before the editor opens or while it is open).
+    if (const auto notices = audioProcessor.takeNotices(); ! notices.isEmpty())
+    {
+        showVoicing();
+        voicingPanel.showProblem (notices.joinIntoString (" "));
+    }
+
     if (tunerActive)
     {
         const auto cents = tunerStrip.getCents();
@@ -524,11 +541,15 @@ void CorvaneEditor::closeOverlay (juce::Component& overlay)
     grabKeyboardFocus();
 }
 
+std::array<juce::Component*, 4> CorvaneEditor::overlays() noexcept
+{
+    return { &presetsSidebar, &settingsOverlay, &voicingPanel, &capturePanel };
+}
+
 bool CorvaneEditor::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::escapeKey)
-        for (auto* overlay : { static_cast<juce::Component*> (&presetsSidebar), static_cast<juce::Component*> (&settingsOverlay),
-                               static_cast<juce::Component*> (&voicingPanel), static_cast<juce::Component*> (&capturePanel) })
+        for (auto* overlay : overlays())
             if (overlay->isVisible())
             {
                 closeOverlay (*overlay);

@@ -20,6 +20,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 #include <memory>
 
 class CorvaneProcessor;
@@ -104,6 +106,8 @@ private:
     void timerCallback() override;
     void adoptNativeTitleBar();
     void closeOverlay (juce::Component& overlay);
+    // The panels that cover the editor: Escape closes the open one.
+    std::array<juce::Component*, 4> overlays() noexcept;
 
     CorvaneProcessor& audioProcessor;
 

@@ -28,6 +28,8 @@ RecorderPresenter::RecorderPresenter (CorvaneProcessor& processorToShow, Advance
     panel.onStop = [this] { stop(); };
     panel.onChooseFolder = [this] { chooseFolder(); };
 
+    // Takes a crash left cut off are repaired once, whichever window opens first.
+    processor.recorder.recoverCutTakes();
     showDestination();
     // A window opened while a take runs (or after one) says which.
     if (const auto last = processor.recorder.getRecordingFile(); last.existsAsFile())
@@ -63,6 +65,9 @@ void RecorderPresenter::showDestination()
 void RecorderPresenter::refresh()
 {
     auto& recorder = processor.recorder;
+
+    if (const auto recovered = recorder.takeRecoveryReport(); recovered.isNotEmpty())
+        panel.setMessage (recovered, false);
 
     // A disk that fills up (or a drive pulled out) mid-take: the take stops,
     // and the file keeps what reached the disk.

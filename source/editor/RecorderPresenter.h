@@ -14,9 +14,10 @@ class CorvaneProcessor;
 
 // Shows the recorder in its panel and carries out the panel's buttons: the
 // state, the elapsed time and the level history from the editor's timer,
-// where takes go, the last take written, and every failure (a take that
-// cannot start, a write that fails during a take, a folder that cannot be
-// written) as a message on the panel's screen.
+// where takes go, the last take written, the takes a crash left cut off and
+// that were repaired, and every failure (a take that cannot start, a write
+// that fails during a take, a folder that cannot be written) as a message
+// on the panel's screen.
 class RecorderPresenter
 {
 public:

@@ -12,27 +12,29 @@ BodyImage::BodyImage()
 {
 }
 
-void BodyImage::setBuiltInFiles (const juce::String& steelFile, const juce::String& nylonFile)
+void BodyImage::setBuiltInImages (std::shared_ptr<const ResponseFile> steel, std::shared_ptr<const ResponseFile> nylon)
 {
     const std::scoped_lock guard (builtInLock);
-    steelPath = steelFile;
-    nylonPath = nylonFile;
+    builtInSteel = std::move (steel);
+    builtInNylon = std::move (nylon);
 }
 
 bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 {
-    juce::String file = path;
-    if (path.isEmpty() || path == nylonImage)
+    if (! isBuiltIn (path))
+        return slot.load (path, path, whyNot);
+
+    std::shared_ptr<const ResponseFile> builtIn;
     {
         const std::scoped_lock guard (builtInLock);
-        file = path.isEmpty() ? steelPath : nylonPath;
+        builtIn = path.isEmpty() ? builtInSteel : builtInNylon;
     }
-    if (file.isEmpty())
+    if (builtIn == nullptr)
     {
         whyNot = "there is no built-in image";
         return false;
     }
-    return slot.load (path, file, whyNot);
+    return slot.load (path, std::move (builtIn), whyNot);
 }
 
 bool BodyImage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,

@@ -36,9 +36,9 @@ public:
     // The samples of the image playing (or about to), or null.
     std::shared_ptr<const ResponseFile> getImageFile() const { return slot.getFile(); }
 
-    // The files of the built-in images (the program writes them at start);
+    // The samples of the built-in images (the program's own, from memory);
     // the stage plays the steel-string one while no other image is loaded.
-    void setBuiltInFiles (const juce::String& steelFile, const juce::String& nylonFile);
+    void setBuiltInImages (std::shared_ptr<const ResponseFile> steel, std::shared_ptr<const ResponseFile> nylon);
 
     // The image as loadImage was given it: a file of the user's, nylonImage,
     // or empty for the built-in steel-string image.
@@ -85,5 +85,5 @@ private:
     std::vector<float> wet;
 
     mutable std::mutex builtInLock;
-    juce::String steelPath, nylonPath;
+    std::shared_ptr<const ResponseFile> builtInSteel, builtInNylon;
 };

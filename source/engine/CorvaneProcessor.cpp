@@ -6,6 +6,7 @@
 #include "model/resources/BuiltInFiles.h"
 
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -40,18 +41,56 @@ CorvaneProcessor::CorvaneProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
-    // The built-in model and impulse response are rewritten at every start
-    // and loaded from there; the model's architecture has no reader here, so
-    // only the response ends up waiting (and is heard only after a model).
+    loadBuiltInFiles();
+}
+
+void CorvaneProcessor::loadBuiltInFiles()
+{
+    // The built-in files play from the program's own bytes, so a folder that
+    // cannot be written (HOME pointing at a file, a full disk) costs the
+    // player nothing but the copies there; they keep the names of those
+    // copies, by which the panels show them and states name them. The
+    // model's architecture has no reader here, so only the response ends up
+    // waiting (and is heard only after a model).
+    using BuiltInFiles::Item;
     const auto folder = BuiltInFiles::programFolder();
-    builtInModelPath = BuiltInFiles::writeModel (folder).getFullPathName();
-    loadModel (builtInModelPath, builtInModelProblem);
-    builtInResponsePath = BuiltInFiles::writeImpulseResponse (folder).getFullPathName();
-    loadImpulseResponse (builtInResponsePath);
-    bodyImage.setBuiltInFiles (BuiltInFiles::writeBodyImage (folder).getFullPathName(),
-                               BuiltInFiles::writeNylonBodyImage (folder).getFullPathName());
+    if (const auto written = BuiltInFiles::writeAll (folder); written.failed())
+    {
+        builtInFilesProblem = written.getErrorMessage() + "; the built-in model, response and body images play from memory";
+        const std::scoped_lock guard (noticesLock);
+        notices.add ("The built-in files could not be kept as files: " + builtInFilesProblem + ".");
+    }
+
+    const auto shownPath = [&folder] (Item item) { return BuiltInFiles::fileIn (folder, item).getFullPathName(); };
+    const auto samples = [&shownPath] (Item item)
+    {
+        juce::String whyNot;
+        const auto bytes = BuiltInFiles::bytesOf (item);
+        auto file = ResponseFile::fromWavData (shownPath (item), bytes.data, bytes.size, whyNot);
+        jassert (file != nullptr); // the program's own files are always readable
+        return file;
+    };
+
+    builtInModelPath = shownPath (Item::model);
+    const auto model = BuiltInFiles::bytesOf (Item::model);
+    modelStage.loadModel (builtInModelPath, model.data, model.size, builtInModelProblem);
+    builtInResponsePath = shownPath (Item::impulseResponse);
+    builtInResponse = samples (Item::impulseResponse);
     juce::String ignored;
+    modelStage.loadImpulseResponse (builtInResponsePath, builtInResponse, ignored);
+    bodyImage.setBuiltInImages (samples (Item::steelImage), samples (Item::nylonImage));
     bodyImage.loadImage ({}, ignored);
+}
+
+bool CorvaneProcessor::isBuiltInResponse (const juce::String& path) const
+{
+    // Every installation keeps its built-in response at Corvane/ir.wav in
+    // its own application-data folder: a state saved on another machine, or
+    // by another user, names that one, and means the same bytes.
+    const juce::File file (path);
+    return path == builtInResponsePath
+           || (juce::File::isAbsolutePath (path) && file.getFileName() == "ir.wav"
+               && file.getParentDirectory().getFileName() == BuiltInFiles::programFolder().getFileName());
 }
 
 CorvaneProcessor::~CorvaneProcessor()
@@ -308,38 +347,83 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto carriedImage = StateSamples::take (*xml, bodyImageProperty.toString(), path (bodyImageProperty));
     StateSamples::removeAll (*xml);
 
-    StateDocument::dropNonFiniteValues (*xml);
     auto restored = juce::ValueTree::fromXml (*xml);
     StateDocument::completeParameterValues (restored, *this, StateDocument::ValueForMissing::defaultValue);
     parameters.replaceState (restored);
 
-    // The files the state names are loaded again: from the samples the
-    // state carries (so the session sounds as it was saved, wherever the
-    // file is now), or else from the file while it still exists.
     const auto state = parameters.copyState();
-    juce::String ignored;
-    if (const auto model = state.getProperty (modelPathProperty).toString(); ModelStage::isExistingFile (model))
-        loadModel (model);
-    if (const auto response = state.getProperty (irPathProperty).toString(); carriedResponse != nullptr)
-        modelStage.loadImpulseResponse (response, carriedResponse, ignored);
-    else if (ModelStage::isExistingFile (response))
-        loadImpulseResponse (response);
-
-    // The image the state names when it can be played (a built-in one, its
-    // carried samples, or a file that still exists); otherwise, and for a
-    // state that names none (or one from before body images), the built-in
-    // steel-string image. An image that is playing already is not loaded again.
-    const auto image = state.getProperty (bodyImageProperty).toString();
-    const auto played = carriedImage != nullptr && ! BodyImage::isBuiltIn (image)
-                            ? bodyImage.loadImage (image, carriedImage, ignored)
-                            : (image == BodyImage::nylonImage || ModelStage::isExistingFile (image)) && bodyImage.loadImage (image, ignored);
-    if (! played)
-        bodyImage.loadImage ({}, ignored);
+    const auto problems = loadStateFiles (state, carriedResponse, carriedImage);
+    {
+        const std::scoped_lock guard (noticesLock);
+        restoreProblems = problems;
+        if (! problems.isEmpty())
+            notices.add ("The session was restored without its " + problems.joinIntoString ("; ") + ".");
+    }
 
     // The recordings folder the player chose, while it is still there.
     if (const auto folder = state.getProperty (recordingsFolderProperty).toString();
         juce::File::isAbsolutePath (folder) && juce::File (folder).isDirectory())
         recorder.setRecordingsFolder (juce::File (folder));
+}
+
+juce::StringArray CorvaneProcessor::loadStateFiles (const juce::ValueTree& state,
+                                                    const std::shared_ptr<const ResponseFile>& carriedResponse,
+                                                    const std::shared_ptr<const ResponseFile>& carriedImage)
+{
+    juce::StringArray problems;
+    juce::String whyNot;
+    const auto report = [&problems, &whyNot] (const char* what, const juce::String& path)
+    { problems.add (juce::String (what) + " " + juce::File (path).getFileName() + ": " + whyNot); };
+
+    // Only a regular file is opened: a pipe or a device named in a state
+    // would block the loader or feed it for ever.
+    if (const auto model = state.getProperty (modelPathProperty).toString(); model.isNotEmpty())
+    {
+        if (! ModelStage::isExistingFile (model))
+            whyNot = (juce::File::isAbsolutePath (model) && juce::File (model).exists()
+                          ? "not a regular file (a folder, a pipe or a device): "
+                          : "the file does not exist: ")
+                     + model;
+        if (whyNot.isNotEmpty() || ! loadModel (model, whyNot))
+            report ("model", model);
+    }
+
+    // The response from the samples the state carries (so the session sounds
+    // as it was saved, wherever the file is now), or else from its file.
+    whyNot.clear();
+    const auto response = state.getProperty (irPathProperty).toString();
+    if (carriedResponse != nullptr ? ! modelStage.loadImpulseResponse (response, carriedResponse, whyNot)
+                                   : response.isNotEmpty() && ! loadImpulseResponse (response, whyNot))
+        report ("impulse response", response);
+
+    // The image likewise, or a built-in one. One that cannot be played falls
+    // back to the built-in steel-string image, as does a state that names
+    // none (or one from before body images). An image that is playing
+    // already is not loaded again.
+    whyNot.clear();
+    const auto image = state.getProperty (bodyImageProperty).toString();
+    const auto played = carriedImage != nullptr && ! BodyImage::isBuiltIn (image)
+                            ? bodyImage.loadImage (image, carriedImage, whyNot)
+                            : bodyImage.loadImage (image, whyNot);
+    if (! played)
+    {
+        report ("body image", image);
+        juce::String ignored;
+        bodyImage.loadImage ({}, ignored);
+    }
+    return problems;
+}
+
+juce::StringArray CorvaneProcessor::getRestoreProblems() const
+{
+    const std::scoped_lock guard (noticesLock);
+    return restoreProblems;
+}
+
+juce::StringArray CorvaneProcessor::takeNotices()
+{
+    const std::scoped_lock guard (noticesLock);
+    return std::exchange (notices, {});
 }
 
 bool CorvaneProcessor::loadModel (const juce::String& path)
@@ -361,6 +445,8 @@ bool CorvaneProcessor::loadImpulseResponse (const juce::String& path)
 
 bool CorvaneProcessor::loadImpulseResponse (const juce::String& path, juce::String& whyNot)
 {
+    if (isBuiltInResponse (path))
+        return modelStage.loadImpulseResponse (builtInResponsePath, builtInResponse, whyNot);
     return modelStage.loadImpulseResponse (path, whyNot);
 }
 

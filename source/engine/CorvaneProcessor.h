@@ -21,6 +21,8 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 // The one audio processor of Tambrel. It owns the parameters and every DSP
 // stage, and runs the mono guitar chain on input channel 0.
@@ -69,6 +71,19 @@ public:
     const juce::String& getBuiltInModelPath() const noexcept { return builtInModelPath; }
     const juce::String& getBuiltInResponsePath() const noexcept { return builtInResponsePath; }
     const juce::String& getBuiltInModelProblem() const noexcept { return builtInModelProblem; }
+    // Why the built-in files could not be put into the program's folder
+    // (they play from memory all the same), or empty.
+    const juce::String& getBuiltInFilesProblem() const noexcept { return builtInFilesProblem; }
+
+    // The files the last restored state named that could not be loaded, a
+    // line each as restoreVoicing gives them; the rest of the state plays all
+    // the same (an image then falls back to the built-in steel-string one).
+    // Samples the state carries stand in for a file that is gone.
+    juce::StringArray getRestoreProblems() const;
+    // What the player has not been told yet, a sentence each: why the
+    // built-in files are not in their folder, and what every state restored
+    // since could not load. Each is handed out once; the editor shows them.
+    juce::StringArray takeNotices();
     // The samples of the impulse response and of the body image playing
     // (their length and rate), or null.
     std::shared_ptr<const ResponseFile> getIrSamples() const { return modelStage.getIrFile(); }
@@ -152,8 +167,20 @@ private:
     CapoShifter capoShifter;
     Tuner tuner;
 
-    // The built-in files, which every installation writes itself.
-    juce::String builtInResponsePath, builtInModelPath, builtInModelProblem;
+    void loadBuiltInFiles();
+    // The built-in response by this installation's path or another's.
+    bool isBuiltInResponse (const juce::String& path) const;
+    juce::StringArray loadStateFiles (const juce::ValueTree& state, const std::shared_ptr<const ResponseFile>& carriedResponse,
+                                      const std::shared_ptr<const ResponseFile>& carriedImage);
+
+    // The built-in files, played from memory and shown by the paths of
+    // their copies in the program's folder.
+    juce::String builtInResponsePath, builtInModelPath, builtInModelProblem, builtInFilesProblem;
+    std::shared_ptr<const ResponseFile> builtInResponse;
+
+    // Any thread may restore a state; the editor reads on the message thread.
+    mutable std::mutex noticesLock;
+    juce::StringArray restoreProblems, notices;
 
     // The acoustic chain's stages, in signal order.
     NoiseGate noiseGate;

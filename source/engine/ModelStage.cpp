@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace
@@ -16,14 +17,17 @@ void containModelOutput (double* samples, size_t count) noexcept
         samples[i] = std::isfinite (samples[i]) ? std::clamp (samples[i], -limit, limit) : 0.0;
 }
 
-// A model read from its file and reset for the settings, or null (whyNot set).
-std::unique_ptr<nam::DSP> readModel (const juce::String& path, DeviceSettings::Values settings, juce::String& whyNot)
+using ModelReader = std::function<std::unique_ptr<nam::DSP> (nam::ModelFileData&)>;
+
+// A model read (from its file or from memory) and reset for the settings,
+// or null (whyNot set).
+std::unique_ptr<nam::DSP> readModel (const ModelReader& read, DeviceSettings::Values settings, juce::String& whyNot)
 {
     std::unique_ptr<nam::DSP> model;
     try
     {
         nam::ModelFileData data;
-        model = nam::loadModelFile (path.toStdString(), data);
+        model = read (data);
         if (model == nullptr)
         {
             whyNot = "the loader returned no model";
@@ -56,9 +60,22 @@ ModelStage::ModelStage()
 
 bool ModelStage::loadModel (const juce::String& path, juce::String& whyNot)
 {
+    return loadModel (path, [&path] (nam::ModelFileData& data) { return nam::loadModelFile (path.toStdString(), data); },
+                      whyNot);
+}
+
+bool ModelStage::loadModel (const juce::String& path, const char* json, size_t numBytes, juce::String& whyNot)
+{
+    return loadModel (path, [json, numBytes] (nam::ModelFileData& data)
+                      { return nam::loadModelJson (nlohmann::json::parse (json, json + numBytes), data); },
+                      whyNot);
+}
+
+bool ModelStage::loadModel (const juce::String& path, const ModelReader& read, juce::String& whyNot)
+{
     const auto published = deviceSettings.buildAndPublish (
         model.lock(),
-        [&] (DeviceSettings::Values settings) { return readModel (path, settings, whyNot); },
+        [&] (DeviceSettings::Values settings) { return readModel (read, settings, whyNot); },
         [&] (std::unique_ptr<nam::DSP> loaded) { return model.offer (std::move (loaded)); },
         whyNot);
     if (! published)

@@ -7,9 +7,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+namespace nam
+{
+struct ModelFileData;
+}
 
 // The neural model and the impulse response after it. Loaders on the
 // message thread build new objects, ready for the device's rate and block
@@ -23,6 +29,8 @@ public:
 
     // Message thread. On failure nothing changes and whyNot says why.
     bool loadModel (const juce::String& path, juce::String& whyNot);
+    // From a model file's text held in memory (the built-in model), shown as path.
+    bool loadModel (const juce::String& path, const char* json, size_t numBytes, juce::String& whyNot);
     bool loadImpulseResponse (const juce::String& path, juce::String& whyNot);
     // From samples kept in memory (a saved state's copy of a file that may be gone).
     bool loadImpulseResponse (const juce::String& path, std::shared_ptr<const ResponseFile> samples, juce::String& whyNot)
@@ -68,6 +76,9 @@ public:
     static constexpr float modelOutputGain = 3.0f;
 
 private:
+    using ModelReader = std::function<std::unique_ptr<nam::DSP> (nam::ModelFileData&)>;
+    bool loadModel (const juce::String& path, const ModelReader& read, juce::String& whyNot);
+
     HandOff<nam::DSP> model;
     ConvolutionSlot impulseResponse;
 

@@ -1,9 +1,15 @@
 #include "engine/StateDocument.h"
 
+#include "engine/DecimalNotation.h"
+
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <map>
+#include <set>
 #include <string_view>
+#include <vector>
 
 namespace StateDocument
 {
@@ -67,6 +73,21 @@ bool hasProcessingInstructionAfterDeclaration (std::string_view text)
         rest = text.substr (end + 2);
     }
     return rest.find ("<?") != std::string_view::npos;
+}
+
+// A document type declaration, or any other markup declaration ("<!"
+// followed by neither a comment's "--" nor "[CDATA["), anywhere in the
+// text: a comment or CDATA section holding one is refused too, as nothing
+// Tambrel writes holds one.
+bool hasMarkupDeclaration (std::string_view text)
+{
+    for (auto at = text.find ("<!"); at != std::string_view::npos; at = text.find ("<!", at + 2))
+    {
+        const auto rest = text.substr (at + 2);
+        if (! rest.starts_with ("--") && ! rest.starts_with ("[CDATA["))
+            return true;
+    }
+    return false;
 }
 
 // The deepest nesting of elements in the text, found without parsing it:
@@ -157,36 +178,41 @@ std::unique_ptr<juce::XmlElement> readText (const void* data, size_t length)
         return {};
 
     const std::string_view view { reinterpret_cast<const char*> (text), length };
-    if (hasProcessingInstructionAfterDeclaration (view) || nestingDepth (view) > maxNestingDepth)
+    if (hasMarkupDeclaration (view) || hasProcessingInstructionAfterDeclaration (view)
+        || nestingDepth (view) > maxNestingDepth)
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length)));
 }
 
-bool loadFile (const juce::File& file, juce::MemoryBlock& content)
+juce::Result loadFile (const juce::File& file, juce::MemoryBlock& content)
 {
-    if (file.isDirectory())
-        return false;
+    std::error_code error;
+    const auto status = std::filesystem::status (std::filesystem::path (file.getFullPathName().toStdString()), error);
+    if (! std::filesystem::exists (status))
+        return juce::Result::fail ("the file does not exist");
+    if (! std::filesystem::is_regular_file (status))
+        return juce::Result::fail ("not a regular file (a folder, a pipe or a device)");
 
     juce::FileInputStream stream (file);
     if (stream.failedToOpen())
-        return false;
+        return juce::Result::fail ("it cannot be opened: " + stream.getStatus().getErrorMessage());
 
     content.reset();
     stream.readIntoMemoryBlock (content, static_cast<ssize_t> (maxTextBytes + 16));
-    return true;
+    return juce::Result::ok();
 }
 
-void dropNonFiniteValues (juce::XmlElement& state)
+bool isUsableValue (const juce::var& value)
 {
-    for (auto* child = state.getFirstChildElement(); child != nullptr;)
+    if (value.isString())
     {
-        auto* next = child->getNextElement();
-        if (child->hasAttribute ("value")
-            && ! std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
-            state.removeChildElement (child, true);
-        child = next;
+        const auto text = value.toString().trim();
+        return DecimalNotation::matches (text) && std::isfinite (text.getDoubleValue());
     }
+    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+        return std::isfinite (static_cast<double> (value));
+    return false;   // binary data ("base64:value"), arrays, objects, nothing
 }
 } // namespace StateDocument
 
@@ -194,35 +220,52 @@ namespace StateDocument
 {
 void completeParameterValues (juce::ValueTree& state, const juce::AudioProcessor& processor, ValueForMissing fill)
 {
-    const juce::Identifier idProperty { "id" }, valueProperty { "value" };
-    const auto isUsable = [&] (const juce::ValueTree& entry)
-    { return entry.hasProperty (valueProperty) && std::isfinite (static_cast<double> (entry[valueProperty])); };
+    const juce::Identifier entryType { "PARAM" }, idProperty { "id" }, valueProperty { "value" };
 
+    std::vector<const juce::RangedAudioParameter*> inOrder;
+    std::map<juce::String, const juce::RangedAudioParameter*> parametersById;
     for (auto* parameter : processor.getParameters())
-    {
-        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr)
-            continue;
-
-        const auto& id = ranged->getParameterID();
-        bool hasUsableEntry = false;
-        for (int i = state.getNumChildren(); --i >= 0;)
+        if (const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter))
         {
-            const auto entry = state.getChild (i);
-            if (entry[idProperty].toString() != id)
-                continue;
-            if (isUsable (entry))
-                hasUsableEntry = true;
-            else
-                state.removeChild (i, nullptr);
+            inOrder.push_back (ranged);
+            parametersById.emplace (ranged->getParameterID(), ranged);
         }
-        if (hasUsableEntry)
-            continue;
 
-        const auto normalised = fill == ValueForMissing::defaultValue ? ranged->getDefaultValue() : ranged->getValue();
-        juce::ValueTree entry { "PARAM" };
-        entry.setProperty (idProperty, id, nullptr);
-        entry.setProperty (valueProperty, ranged->convertFrom0to1 (normalised), nullptr);
+    // One pass, and the kept children put back in their order: a hostile
+    // state may hold a hundred thousand entries, and removing them one by
+    // one would shift the rest each time. The framework matches an id only
+    // as text (an id read as binary data never equals one).
+    std::set<const juce::RangedAudioParameter*> entered;
+    std::vector<juce::ValueTree> kept;
+    kept.reserve (static_cast<size_t> (state.getNumChildren()));
+    for (const auto& child : state)
+    {
+        const auto& id = child.getProperty (idProperty);
+        const auto found = id.isString() ? parametersById.find (id.toString()) : parametersById.end();
+        if (found == parametersById.end())
+            kept.push_back (child);
+        else if (const auto& value = child.getProperty (valueProperty);
+                 child.hasType (entryType) && isUsableValue (value) && entered.insert (found->second).second)
+        {
+            // Text becomes the number it reads as: " -40 " or "+5" is saved
+            // again as the framework writes a number.
+            kept.push_back (child);
+            if (value.isString())
+                kept.back().setProperty (valueProperty, value.toString().getDoubleValue(), nullptr);
+        }
+    }
+    state.removeAllChildren (nullptr);
+    for (auto& child : kept)
+        state.appendChild (child, nullptr);
+
+    for (const auto* parameter : inOrder)
+    {
+        if (entered.contains (parameter))
+            continue;
+        const auto normalised = fill == ValueForMissing::defaultValue ? parameter->getDefaultValue() : parameter->getValue();
+        juce::ValueTree entry { entryType };
+        entry.setProperty (idProperty, parameter->getParameterID(), nullptr);
+        entry.setProperty (valueProperty, parameter->convertFrom0to1 (normalised), nullptr);
         state.appendChild (entry, nullptr);
     }
 }

@@ -19,31 +19,43 @@ inline constexpr int maxNestingDepth = 8;
 // The XML in the blob, or nothing when the blob is not in the format, its
 // text is larger or nested deeper than the bounds above, is not valid UTF-8
 // (the framework's XML parser reads past the end of a broken multi-byte
-// sequence), or holds a processing instruction after the XML declaration
-// (on which that parser can loop for ever).
+// sequence), holds a processing instruction after the XML declaration (on
+// which that parser can loop for ever) or a markup declaration such as a
+// document type (see readText).
 std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 
 // The same checks and parse for plain XML text (a preset file's content).
+// Every state and preset document is parsed here and nowhere else. Tambrel
+// never writes a document type declaration (or any other "<!" markup but
+// comments and CDATA), and the framework's parser expands the entities one
+// declares without limit: an entity that names itself recurses until the
+// stack overflows. Such a text is refused before parsing.
 std::unique_ptr<juce::XmlElement> readText (const void* text, size_t length);
 
 // Reads a state or preset file, at most maxTextBytes + 16 bytes of it (the
 // wrapper and a little more, so a caller sees that a longer file is too
-// large without reading, say, a device that never ends). False when the
-// file cannot be opened or is a folder.
-bool loadFile (const juce::File& file, juce::MemoryBlock& content);
+// large). Only a regular file is read: a pipe would block for ever and a
+// device may never end. Fails, with the reason, when the file does not
+// exist, is not a regular file, or cannot be opened.
+juce::Result loadFile (const juce::File& file, juce::MemoryBlock& content);
 
-// A stored value that reads as NaN or infinity would pass the parameters'
-// range clamp unchanged and poison the chain; such entries are dropped
-// (whatever their tag: the framework finds a parameter's entry by its id
-// alone).
-void dropNonFiniteValues (juce::XmlElement& state);
+// A value a parameter's entry may hold: a finite number, or text in decimal
+// notation (DecimalNotation) that reads as one. The framework would read
+// "abc" as 0 and "12abc" as 12, and a NaN or an infinity would pass the
+// parameters' range clamp unchanged and poison the chain.
+bool isUsableValue (const juce::var& value);
 
-// Gives every parameter of the processor exactly one usable entry in the
-// state: entries without a finite value are removed, and a parameter left
-// without one gets a PARAM entry holding its default (for a state about to
-// be restored: the framework would keep the current value for a parameter
-// the state does not name, and save it later without a value) or its
-// current value (for a state about to be saved).
+// Gives every parameter of the processor exactly one entry in the state, a
+// PARAM element with a usable value. The framework finds a parameter's
+// entry by its id alone, whatever the element's type, and takes the first
+// it finds; so only PARAM elements count, the first of them with a usable
+// value is kept (the framework, too, plays the first), and every other
+// element with that id is removed (so a duplicate is never saved again);
+// a kept value given as text becomes the number it reads as.
+// A parameter left without an entry gets one holding its default (for a
+// state about to be restored: the framework would keep the current value
+// for a parameter the state does not name, and save it later without a
+// value) or its current value (for a state about to be saved).
 enum class ValueForMissing { defaultValue, currentValue };
 void completeParameterValues (juce::ValueTree& state, const juce::AudioProcessor& processor, ValueForMissing fill);
 } // namespace StateDocument

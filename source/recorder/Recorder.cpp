@@ -17,7 +17,27 @@ public:
     std::atomic<juce::int64> written { 0 };
 };
 
-Recorder::Recorder() = default;
+// Syncs the take being written to the disk, on a thread of its own: an
+// fsync can wait for a busy disk far longer than the writer's buffer lasts.
+class Recorder::DiskSync : public juce::TimeSliceClient
+{
+public:
+    explicit DiskSync (const TakeLock& takeToSync) : take (takeToSync) {}
+
+    int useTimeSlice() override
+    {
+        take.syncToDisk();
+        return syncIntervalMs;
+    }
+
+private:
+    const TakeLock& take;
+};
+
+Recorder::Recorder()
+    : diskSync (std::make_unique<DiskSync> (takeLock))
+{
+}
 
 Recorder::~Recorder()
 {
@@ -85,6 +105,16 @@ juce::File Recorder::getRecordingFile() const
     return recordingFile.isNotEmpty() ? juce::File (recordingFile) : juce::File();
 }
 
+void Recorder::recoverCutTakes()
+{
+    recovery.start (getRecordingsFolder());
+}
+
+juce::String Recorder::takeRecoveryReport()
+{
+    return recovery.takeReport();
+}
+
 // "recording_" + local date and time + ".wav"; a name already taken (two
 // starts within a second) gets "_2", "_3", ... so no file is ever appended to.
 juce::File Recorder::nextFreeFile() const
@@ -111,6 +141,9 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
     if (stream->failedToOpen())
         return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": "
                                    + stream->openFailure());
+    // Taken before the header is written, so that no take recovery touches
+    // the take while it runs.
+    auto lockedTake = TakeLock::acquire (file);
 
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
         stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
@@ -131,6 +164,12 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
     auto counter = std::make_unique<WrittenFrameCounter>();
     auto threaded = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(), recordingThread, bufferFrames);
     threaded->setDataReceiver (counter.get());
+    // The framework's WAV writer rewrites its header's sizes at every flush.
+    threaded->setFlushInterval (juce::jmax (1, juce::roundToInt (sampleRate * headerUpdateSeconds)));
+
+    takeLock = std::move (lockedTake);
+    syncThread.addTimeSliceClient (diskSync.get());
+    syncThread.startThread();
 
     // Declared in this order so that a replaced writer is finished before
     // the counter it reports to goes.
@@ -183,13 +222,21 @@ void Recorder::stopRecording()
     const auto completesATake = finished != nullptr;
     finished.reset();
     writtenFrames.reset();
+    syncThread.removeTimeSliceClient (diskSync.get());
 
     // The header written at the end claims every frame handed to the
     // writer; after a failed write it is set to what the file really holds.
-    if (completesATake && hasWriteFailed() && WavLengthRepair::repair (getRecordingFile()) < 0)
-        getRecordingFile().deleteFile(); // not even the header reached the disk
+    // The framework's writer keeps a RIFF header up to 4 GiB of data, though
+    // the RIFF size passes 32 bits a little before; the repair makes such a
+    // take RF64.
+    const auto take = getRecordingFile();
+    if (completesATake && (hasWriteFailed() || take.getSize() > WavLengthRepair::largestRiffFileBytes)
+        && WavLengthRepair::repair (take) < 0 && ! WavLengthRepair::measure (take).has_value())
+        take.deleteFile(); // not even the header reached the disk
+    takeLock = {};
 
     recordingThread.stopThread (1000);
+    syncThread.stopThread (1000);
 
     const juce::ScopedLock lock (writerLock);
     recordedSamples = 0.0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "recorder/CheckedFileStream.h"
+#include "recorder/TakeLock.h"
+#include "recorder/TakeRecovery.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -10,7 +12,11 @@
 // Records the processor's final output to 24-bit WAV files. The message
 // thread starts, pauses and stops; the audio thread feeds every block into
 // a threaded writer's buffer (it never touches the disk), and the
-// "Recording Thread" drains that buffer to the file.
+// "Recording Thread" drains that buffer to the file. It rewrites the
+// header's sizes every headerUpdateSeconds of audio, and the "Take Sync
+// Thread" syncs the file to the disk once a second, so that a take cut off
+// by a crash, a kill or a power cut is a valid WAV file of all but its last
+// second; the next start repairs even that (see TakeRecovery).
 class Recorder
 {
 public:
@@ -18,6 +24,10 @@ public:
 
     static constexpr int bufferFrames = 32768;
     static constexpr int bitsPerSample = 24;
+    // Together with the writer's chunk of at most bufferFrames / 4 frames,
+    // this keeps the header within a second of what the file holds.
+    static constexpr double headerUpdateSeconds = 0.25;
+    static constexpr int syncIntervalMs = 1000;
 
     Recorder();
     ~Recorder();   // completes a running recording
@@ -42,6 +52,12 @@ public:
     // The most recent recording file.
     juce::File getRecordingFile() const;
 
+    // Message thread: starts the repair of the takes in the recordings
+    // folder that a crash left cut off, once in the recorder's life, on a
+    // thread of its own. What it repaired is told once by takeRecoveryReport().
+    void recoverCutTakes();
+    juce::String takeRecoveryReport();
+
     // Message thread: whether writing the most recent recording failed (a
     // full disk, a removed drive), and why. The file then holds what
     // reached the disk before the failure; once the recording is stopped it
@@ -65,6 +81,7 @@ public:
 
 private:
     class WrittenFrameCounter;
+    class DiskSync;
 
     juce::File nextFreeFile() const;
 
@@ -81,6 +98,13 @@ private:
     juce::String recordingFile;
     juce::String recordingsFolder;
     mutable juce::SpinLock folderLock;
+
+    // Held from the take's start to its end. The sync thread syncs it while
+    // it runs, and so is stopped before the lock goes.
+    TakeLock takeLock;
+    std::unique_ptr<DiskSync> diskSync;
+    juce::TimeSliceThread syncThread { "Take Sync Thread" };
+    TakeRecovery recovery;
 
     JUCE_DECLARE_NON_COPYABLE (Recorder)
 };

@@ -1,7 +1,7 @@
 #include "ui/PresetFiles.h"
 
-#include "engine/ModelStage.h"
 #include "engine/StateDocument.h"
+#include "files/SafeOutputFile.h"
 
 #include <algorithm>
 
@@ -69,9 +69,10 @@ juce::Result save (const juce::ValueTree& tree, const juce::File& file)
         return juce::Result::fail ("the settings could not be read");
     if (const auto folderMade = file.getParentDirectory().createDirectory(); folderMade.failed())
         return folderMade;
-    // writeTo goes through a temporary file: a failure leaves an older preset whole.
-    if (! xml->writeTo (file))
-        return juce::Result::fail ("cannot write " + file.getFullPathName());
+    // A failure leaves an older preset of that name whole.
+    const auto text = xml->toString();
+    if (const auto saved = SafeOutputFile::replaceWithData (file, text.toRawUTF8(), text.getNumBytesAsUTF8()); saved.failed())
+        return juce::Result::fail ("cannot write " + file.getFullPathName() + ": " + saved.getErrorMessage());
     return juce::Result::ok();
 }
 
@@ -80,12 +81,11 @@ bool load (juce::AudioProcessorValueTreeState& parameters, const juce::File& fil
     // Preset files come from anywhere: read them as carefully as saved states
     // (and only regular files: a pipe or a device would block or never end).
     juce::MemoryBlock content;
-    if (! ModelStage::isExistingFile (file.getFullPathName()) || ! StateDocument::loadFile (file, content))
+    if (StateDocument::loadFile (file, content).failed())
         return false;
     const auto xml = StateDocument::readText (content.getData(), content.getSize());
     if (xml == nullptr)
         return false;
-    StateDocument::dropNonFiniteValues (*xml);
     const auto loaded = juce::ValueTree::fromXml (*xml);
     if (! loaded.isValid())
         return false;

@@ -1,5 +1,7 @@
 #include "ui/StandaloneHost.h"
 
+#include "ui/SettingsBackup.h"
+
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
@@ -26,6 +28,13 @@ void showFirstDeviceTypeWhenNoneIsChosen()
 
     if (const auto& types = devices->getAvailableDeviceTypes(); ! types.isEmpty())
         devices->setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
+}
+
+juce::String keepUnreadableSettings()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    const auto* settings = holder != nullptr ? dynamic_cast<juce::PropertiesFile*> (holder->settings.get()) : nullptr;
+    return settings != nullptr ? SettingsBackup::keepIfUnreadable (settings->getFile()) : juce::String();
 }
 
 bool hasPotentialFeedbackLoop()

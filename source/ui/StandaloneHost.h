@@ -23,6 +23,12 @@ juce::AudioDeviceManager* deviceManager();
 // selector shows that type's device lists and offers the others.
 void showFirstDeviceTypeWhenNoneIsChosen();
 
+// The app's settings file, when the wrapper could not read it, is moved
+// aside (SettingsBackup) before the wrapper writes a fresh one over it;
+// returns the line that tells the player, empty when there is nothing to
+// say. The editor asks as it opens, before anything has written the file.
+juce::String keepUnreadableSettings();
+
 bool hasPotentialFeedbackLoop();
 // The wrapper's "mute audio input" setting, or null.
 juce::Value* muteInputValue();

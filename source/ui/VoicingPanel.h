@@ -36,6 +36,10 @@ public:
     bool loadImpulseResponse (const juce::File& file);
     void clearImpulseResponse();
 
+    // Says on the message line what the player must know that no control
+    // of the panel did (a file a restored session could not load).
+    void showProblem (const juce::String& text) { showMessage (text, true); }
+
     const juce::String& getMessage() const noexcept { return message; }
     // Back to the hint: the panel opened afresh has nothing to report.
     void clearMessage() { showMessage ({}, false); }

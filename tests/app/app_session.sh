@@ -14,6 +14,8 @@
 #   start_jack_server             a private JACK server (dummy back-end, 48 kHz, 256
 #                                 frames) named by $JACK_DEFAULT_SERVER; exits 77 when
 #                                 jackd cannot run here
+#   quit_app                      closes the app's window, fails unless $app_pid quits
+#   without_audio_devices         no sound card for ALSA, no JACK server by the app's name
 #   write_jack_settings INPUTS   the app's settings: JACK, the inputs as a mask ("1", "11")
 #   wait_for_port REGEX           waits until a JACK port's full name matches REGEX
 #   start_tone_through IN OUT1 OUT2
@@ -161,6 +163,26 @@ start_jack_server() {
     echo "SKIPPED: jackd cannot run on this machine:"
     cat "$HOME/jackd.log"
     exit 77
+}
+
+# Asks the app ($app_pid) to close, as its close button does, and fails the
+# test when it has not quit within 10 s.
+quit_app() {
+    close_window
+    for _ in $(seq 1 100); do
+        kill -0 "$app_pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    echo "FAILED: the app did not quit when its window was closed"
+    exit 1
+}
+
+# No audio device at all: ALSA finds no sound card, and no JACK server runs
+# under the name the app would look for.
+without_audio_devices() {
+    printf '' >"$HOME/empty-alsa.conf"
+    export ALSA_CONFIG_PATH="$HOME/empty-alsa.conf"
+    export JACK_DEFAULT_SERVER="tambrel-absent-$$" JACK_NO_START_SERVER=1
 }
 
 # The app's settings file, as its audio settings would leave them: JACK at

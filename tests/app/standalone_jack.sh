@@ -44,16 +44,6 @@ start_app_on_jack() {
     wait_for_port "Tambrel:out_2"
 }
 
-quit_app() {
-    close_window
-    for _ in $(seq 1 100); do
-        kill -0 "$app_pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    echo "FAILED: the app did not quit when its window was closed"
-    exit 1
-}
-
 # --- first run: the acoustic chain on, the tone through, a recording -------
 "$check" tone "$HOME/tone.wav"
 start_app_on_jack

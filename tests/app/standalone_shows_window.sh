@@ -12,9 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/app_session.sh"
 session_begin
 
-printf '' >"$HOME/empty-alsa.conf"
-export ALSA_CONFIG_PATH="$HOME/empty-alsa.conf"
-export JACK_DEFAULT_SERVER="tambrel-absent-$$" JACK_NO_START_SERVER=1
+without_audio_devices
 
 start_virtual_display
 session_start app "$app"

@@ -467,3 +467,39 @@ TEST_F (EditorFixture, DroppedFilesVoiceTheChain)
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (editor->getVoicingPanel().isVisible());
 }
+
+// A state restored with a file it names gone, before the window opens or
+// while it is open: the voicing panel opens once and says which file.
+TEST_F (EditorFixture, AFileARestoredStateLacksIsSaidOnceInTheVoicingPanel)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto gone = scratch.file ("gone.wav").getFullPathName();
+    juce::XmlElement xml ("Parameters");
+    xml.setAttribute ("bodyImage", gone);
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (xml, state);
+    auto& panel = editor->getVoicingPanel();
+
+    for (const auto* when : { "while the window is open", "again" })
+    {
+        SCOPED_TRACE (when);
+        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        editor->refreshFromProcessor();
+        EXPECT_TRUE (panel.isVisible());
+        EXPECT_TRUE (panel.isMessageError());
+        EXPECT_EQ (panel.getMessage(), "The session was restored without its body image gone.wav: the file does not exist: " + gone + ".");
+
+        // Said once: closed, it stays closed.
+        EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        editor->refreshFromProcessor();
+        EXPECT_FALSE (panel.isVisible());
+    }
+
+    // Restored before a window opens: the new window says it.
+    editor.reset();
+    processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    editor.reset (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
+    editor->refreshFromProcessor();
+    EXPECT_TRUE (editor->getVoicingPanel().isVisible());
+    EXPECT_TRUE (editor->getVoicingPanel().getMessage().contains ("gone.wav"));
+}

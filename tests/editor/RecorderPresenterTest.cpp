@@ -162,3 +162,37 @@ TEST_F (RecorderPresenting, TheChosenFolderIsRememberedAcrossRestarts)
     elsewhere.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (elsewhere.recorder.getChosenFolder(), "");
 }
+
+// Takes a crash left cut off in the recordings folder are repaired when the
+// first window opens, and the panel says so once: the next window does not.
+TEST (RecorderPresenterRecovery, RepairedTakesAreToldOnce)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto cutOff = scratch.file ("recording_20250101_120000.wav");
+    TestSupport::writeWav (cutOff, TestSupport::sine (2, 48000, 440.0f, 0.5f), 48000.0, 24);
+    {
+        juce::FileOutputStream stream (cutOff);
+        ASSERT_TRUE (stream.setPosition (100) && stream.writeInt (0));   // the data chunk's size: no frames
+    }
+
+    CorvaneProcessor processor;
+    processor.setRecordingsFolder (scratch.path());
+    {
+        AdvancedRecorderPanel panel;
+        RecorderPresenter presenter (processor, panel);
+        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        while (! panel.getMessage().startsWith ("Recovered") && juce::Time::getMillisecondCounter() < deadline)
+        {
+            juce::Thread::sleep (5);
+            presenter.refresh();
+        }
+        EXPECT_EQ (panel.getMessage(), "Recovered recording_20250101_120000.wav (1.0 s)");
+        EXPECT_FALSE (panel.isMessageError());
+    }
+    EXPECT_EQ (TestSupport::readWav (cutOff).audio.getNumSamples(), 48000);
+
+    AdvancedRecorderPanel panel;
+    RecorderPresenter presenter (processor, panel);
+    presenter.refresh();
+    EXPECT_EQ (panel.getMessage(), "") << "said once";
+}

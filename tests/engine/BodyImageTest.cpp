@@ -62,7 +62,9 @@ protected:
     // The built-in image, written as the processor writes it.
     juce::String builtInImage()
     {
-        return BuiltInFiles::writeBodyImage (scratch.path()).getFullPathName();
+        using BuiltInFiles::Item;
+        EXPECT_TRUE (BuiltInFiles::write (scratch.path(), Item::steelImage).wasOk());
+        return BuiltInFiles::fileIn (scratch.path(), Item::steelImage).getFullPathName();
     }
 
     static std::vector<float> sine (size_t length, float frequencyHz = 110.0f, float amplitude = 0.5f)
@@ -157,6 +159,13 @@ TEST_F (BodyImageFiles, ABadFileChangesNothing)
         { "empty", writeBytes ("empty.wav", ModelTestFiles::WavBytes().format (1, 1, 48000, 16).data ("").bytes()), "no samples" },
         { "NaN", imageFile ("nan.wav", { 1.0f, std::numeric_limits<float>::quiet_NaN() }), "not finite" },
         { "silent", imageFile ("silent.wav", std::vector<float> (100, 0.0f)), "silent" },
+        // Refused for what they are, not as silent or empty.
+        { "3e38", imageFile ("huge.wav", { 3.0e38f, 0.0f }), "far beyond full scale" },
+        { "negative rate", writeBytes ("negative-rate.wav", ModelTestFiles::WavBytes().format (3, 1, -65536, 32)
+                                                                  .data (ModelTestFiles::leFloat (1.0f)).bytes()),
+          "sample rate of 4294901760 Hz is outside 8000 to 768000 Hz" },
+        { "zero rate", writeBytes ("zero-rate.wav", ModelTestFiles::WavBytes().format (3, 1, 0, 32).data (ModelTestFiles::leFloat (1.0f)).bytes()),
+          "sample rate of 0 Hz is outside" },
     };
     testing::internal::CaptureStderr();
     for (const auto& c : cases)

@@ -122,12 +122,38 @@ TEST_F (ModelStageFiles, FailedLoadsChangeNothing)
     EXPECT_FALSE (stage.loadModel (scratch.file ("missing.nam").getFullPathName(), whyNot));
     EXPECT_EQ (whyNot, "Config file doesn't exist!");
 
+    // Responses that would play silence, or nothing, are refused with the reason.
+    const auto floats = [] (std::initializer_list<float> samples)
+    {
+        std::string body;
+        for (const auto sample : samples)
+            body += ModelTestFiles::leFloat (sample);
+        return body;
+    };
+    const Case responses[] = {
+        { "stereo.wav", WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes(), "NotMono" },
+        { "empty.wav", WavBytes().format (1, 1, 48000, 16).data ("").bytes(), "the file holds no samples" },
+        { "huge.wav", WavBytes().format (3, 1, 48000, 32).data (floats ({ 3.0e38f, 0.0f })).bytes(),
+          "the file holds samples far beyond full scale (up to 3e+38; at most 1e+06 is taken)" },
+        { "negative-rate.wav", WavBytes().format (3, 1, -65536, 32).data (floats ({ 1.0f })).bytes(),
+          "its sample rate of 4294901760 Hz is outside 8000 to 768000 Hz, the rates Tambrel runs at" },
+        { "zero-rate.wav", WavBytes().format (3, 1, 0, 32).data (floats ({ 1.0f })).bytes(), "its sample rate of 0 Hz is outside" },
+        { "1-MHz.wav", WavBytes().format (3, 1, 1000000, 32).data (floats ({ 1.0f })).bytes(), "of 1000000 Hz is outside" },
+    };
     testing::internal::CaptureStderr();
-    EXPECT_FALSE (stage.loadImpulseResponse (modelFile ("stereo.wav", WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes()), whyNot));
-    EXPECT_EQ (whyNot, "NotMono");
-    EXPECT_FALSE (stage.loadImpulseResponse (modelFile ("empty.wav", WavBytes().format (1, 1, 48000, 16).data ("").bytes()), whyNot));
-    EXPECT_EQ (whyNot, "the file holds no samples");
+    for (const auto& c : responses)
+    {
+        whyNot = {};
+        EXPECT_FALSE (stage.loadImpulseResponse (modelFile (c.name, c.json), whyNot)) << c.name;
+        EXPECT_TRUE (whyNot.contains (c.reason)) << c.name << ": " << whyNot;
+    }
     testing::internal::GetCapturedStderr();
+    EXPECT_FALSE (stage.loadImpulseResponse (scratch.path().getFullPathName(), whyNot));
+    EXPECT_TRUE (whyNot.startsWith ("not a regular file (a folder, a pipe or a device)")) << whyNot;
+    // At the limit, a response still plays.
+    EXPECT_TRUE (stage.loadImpulseResponse (modelFile ("loud.wav", WavBytes().format (3, 1, 8000, 32).data (floats ({ 1.0e6f })).bytes()), whyNot))
+        << whyNot;
+    stage.clearImpulseResponse();
 
     EXPECT_EQ (stage.getModelPath(), good);
     EXPECT_EQ (stage.getIrPath(), "");

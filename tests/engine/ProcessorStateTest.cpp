@@ -1,3 +1,4 @@
+#include "ModelTestFiles.h"
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
 #include "engine/StateSamples.h"
@@ -308,4 +309,80 @@ TEST (ProcessorState, UnusableCarriedSamplesAreIgnored)
         // The built-in image, as without samples; only the control case plays its own.
         EXPECT_EQ (restored.getBodyImagePath(), text == cases[0] ? "/nowhere/gone.wav" : "") << text;
     }
+}
+
+// A state that names files it cannot supply (gone, or not files at all, and
+// not carried): the rest of it plays, an image falls back to the built-in
+// steel-string one, and every file that could not be loaded is said, once.
+TEST (ProcessorState, FilesAStateCannotSupplyAreSaidOnce)
+{
+    TestSupport::ScratchFolder scratch;
+    const auto path = [&scratch] (const char* name) { return scratch.file (name).getFullPathName(); };
+    ModelTestFiles::writeFile (path ("amp.nam").toStdString(), ModelTestFiles::linearModel ({ 0.1f }, 1, false));
+    TestSupport::writeWav (scratch.file ("room.wav"), decaying (4000, 0.002f, 3), 44100.0);
+    TestSupport::writeWav (scratch.file ("mine.wav"), decaying (4000, 0.002f, 5), 48000.0);
+    ASSERT_TRUE (TestSupport::makeNamedPipe (scratch.file ("fifo")));
+
+    const auto stateNaming = [] (const juce::String& model, const juce::String& response, const juce::String& image)
+    {
+        juce::XmlElement xml ("Parameters");
+        xml.setAttribute ("namModel", model);
+        xml.setAttribute ("irFile", response);
+        xml.setAttribute ("bodyImage", image);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (xml, block);
+        return block;
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::String model, response, image;
+        juce::StringArray problems;
+        juce::String imagePlayed;
+    };
+    const auto otherInstallation = juce::String ("/home/someone/.config/Corvane/ir.wav");
+    const Case cases[] = {
+        { "every file there", path ("amp.nam"), path ("room.wav"), path ("mine.wav"), {}, path ("mine.wav") },
+        { "names none", "", "", "", {}, "" },
+        { "built-in files", "", otherInstallation, BodyImage::nylonImage, {}, BodyImage::nylonImage },
+        { "a model gone", path ("gone.nam"), "", "", { "model gone.nam: the file does not exist: " + path ("gone.nam") }, "" },
+        { "a response gone", "", path ("gone.wav"), "", { "impulse response gone.wav: the file does not exist: " + path ("gone.wav") }, "" },
+        { "an image gone", "", "", path ("gone.wav"), { "body image gone.wav: the file does not exist: " + path ("gone.wav") }, "" },
+        { "a pipe for each", path ("fifo"), path ("fifo"), path ("fifo"),
+          { "model fifo: not a regular file (a folder, a pipe or a device): " + path ("fifo"),
+            "impulse response fifo: not a regular file (a folder, a pipe or a device): " + path ("fifo"),
+            "body image fifo: not a regular file (a folder, a pipe or a device): " + path ("fifo") }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CorvaneProcessor processor;
+        const auto block = stateNaming (c.model, c.response, c.image);
+        processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        EXPECT_EQ (processor.getRestoreProblems(), c.problems);
+        EXPECT_EQ (processor.getBodyImagePath(), c.imagePlayed);
+        EXPECT_EQ (processor.getModelPath(), c.problems.isEmpty() ? c.model : "");
+        if (c.response == otherInstallation)
+        {
+            EXPECT_EQ (processor.getIrPath(), processor.getBuiltInResponsePath());
+        }
+        const auto notices = processor.takeNotices();
+        EXPECT_EQ (notices, c.problems.isEmpty() ? juce::StringArray()
+                                                 : juce::StringArray ("The session was restored without its "
+                                                                      + c.problems.joinIntoString ("; ") + "."));
+        EXPECT_TRUE (processor.takeNotices().isEmpty());
+    }
+
+    // Samples the state carries stand in for files that are gone.
+    CorvaneProcessor original;
+    juce::String whyNot;
+    ASSERT_TRUE (original.loadImpulseResponse (path ("room.wav"), whyNot)) << whyNot;
+    ASSERT_TRUE (original.loadBodyImage (path ("mine.wav"), whyNot)) << whyNot;
+    const auto saved = stateOf (original);
+    ASSERT_TRUE (scratch.file ("room.wav").deleteFile() && scratch.file ("mine.wav").deleteFile());
+    CorvaneProcessor reopened;
+    reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_TRUE (reopened.getRestoreProblems().isEmpty()) << reopened.getRestoreProblems().joinIntoString ("\n");
+    EXPECT_EQ (reopened.getBodyImagePath(), path ("mine.wav"));
 }

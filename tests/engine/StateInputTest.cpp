@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "engine/DecimalNotation.h"
 #include "engine/ParamIDs.h"
 #include "engine/StateDocument.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 
 namespace
 {
@@ -273,5 +275,114 @@ TEST (StateInput, EveryParameterIsFiniteAfterARestoreAndEverySaveHoldsAllValues)
             EXPECT_FLOAT_EQ (static_cast<float> (entry->getDoubleAttribute ("value")),
                              TestSupport::getParameter (processor, parameter.getParameterID()));
         }
+    }
+}
+
+// The framework's XML parser expands the entities a document type declares
+// without limit: one that names itself recursed until the stack overflowed,
+// in 130 bytes. Tambrel writes no declarations, so any is refused unparsed.
+TEST (StateInput, DeclarationsAreRefusedBeforeParsing)
+{
+    const char* const refused[] = {
+        R"(<!DOCTYPE Parameters [<!ENTITY X "a&X;">]><Parameters><PARAM id="inputGain" value="&X;"/></Parameters>)",
+        R"(<?xml version="1.0"?><!DOCTYPE Parameters [<!ENTITY a "5">]><Parameters><PARAM id="inputGain" value="&a;"/></Parameters>)",
+        R"(<!DOCTYPE Parameters SYSTEM "/dev/zero"><Parameters><PARAM id="inputGain" value="&x;"/></Parameters>)",
+        R"(<Parameters><!ENTITY a "5"><PARAM id="inputGain" value="5"/></Parameters>)",
+        R"(<Parameters><!-- <!DOCTYPE x> --><PARAM id="inputGain" value="5"/></Parameters>)",
+    };
+    for (const auto* xml : refused)
+    {
+        SCOPED_TRACE (xml);
+        CorvaneProcessor processor;
+        TestSupport::setParameter (processor, ParamIDs::outputGain, -6.0f);
+        const auto data = wrap (xml);
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 0.0f);
+        EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::outputGain), -6.0f) << "an ignored state changes nothing";
+    }
+
+    // Comments and CDATA are no declarations.
+    CorvaneProcessor processor;
+    const auto data = wrap (R"(<Parameters><!-- a note --><![CDATA[<x>]]><PARAM id="inputGain" value="5"/></Parameters>)");
+    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    EXPECT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), 5.0f);
+}
+
+// A value the framework would read as some number though it is none ("abc"
+// as 0, "12abc" as 12) counts as missing: the parameter takes its default,
+// and a later save writes that default, never the text.
+TEST (StateInput, ValuesThatAreNotNumbersLeaveTheDefault)
+{
+    struct Case
+    {
+        const char* value;
+        float expectedDb;   // the gate's threshold after the restore
+    };
+    constexpr auto byDefault = -70.0f;
+    const Case cases[] = {
+        { "abc", byDefault }, { "12abc", byDefault }, { "0x10", byDefault }, { "", byDefault }, { "-", byDefault },
+        { "1e400", byDefault }, { "- 5", byDefault }, { "-40", -40.0f }, { "-4e1", -40.0f }, { " -40 ", -40.0f },
+        { "-40.", -40.0f }, { "-.5e2", -50.0f }, { "+0", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        CorvaneProcessor processor;
+        TestSupport::setParameter (processor, ParamIDs::gateThresh, -20.0f);
+        const auto data = wrap (juce::String (R"(<Parameters><PARAM id="gate_thresh" value=")") + c.value + "\"/></Parameters>");
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, ParamIDs::gateThresh), c.expectedDb);
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (xml, nullptr);
+        const auto* entry = xml->getChildByAttribute ("id", ParamIDs::gateThresh);
+        ASSERT_NE (entry, nullptr);
+        EXPECT_FLOAT_EQ (static_cast<float> (entry->getDoubleAttribute ("value")), c.expectedDb) << entry->toString();
+        EXPECT_TRUE (DecimalNotation::matches (entry->getStringAttribute ("value"))) << entry->toString();
+    }
+}
+
+// The framework looks a parameter's entry up by its id alone, whatever the
+// element, and plays the first it finds. Only PARAM elements supply values;
+// the first usable one is kept and is the only one saved again.
+TEST (StateInput, OnlyTheFirstUsableParamEntrySuppliesAValueAndIsSavedAlone)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entries;
+        float expectedDb;   // inputGain after the restore
+    };
+    const Case cases[] = {
+        { "duplicates", R"(<PARAM id="inputGain" value="3"/><PARAM id="inputGain" value="-7"/>)", 3.0f },
+        { "an unusable first", R"(<PARAM id="inputGain" value="abc"/><PARAM id="inputGain" value="-7"/>)", -7.0f },
+        { "another element only", R"(<Other id="inputGain" value="3"/>)", 0.0f },
+        { "another element first", R"(<Other id="inputGain" value="3"/><PARAM id="inputGain" value="5"/>)", 5.0f },
+        { "binary data", R"(<PARAM id="inputGain" base64:value="4.AACAPw=="/>)", 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CorvaneProcessor processor;
+        TestSupport::setParameter (processor, ParamIDs::inputGain, 9.0f);
+        const auto data = wrap (juce::String ("<Parameters>") + c.entries + "</Parameters>");
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+        EXPECT_FLOAT_EQ (TestSupport::getParameter (processor, ParamIDs::inputGain), c.expectedDb);
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+        ASSERT_NE (xml, nullptr);
+        std::set<juce::String> ids;
+        for (const auto* entry : xml->getChildIterator())
+        {
+            EXPECT_TRUE (entry->hasTagName ("PARAM")) << entry->toString();
+            EXPECT_TRUE (ids.insert (entry->getStringAttribute ("id")).second) << "saved twice: " << entry->toString();
+        }
+        EXPECT_EQ (static_cast<int> (ids.size()), ParamIDs::numParameters);
+        EXPECT_FLOAT_EQ (static_cast<float> (xml->getChildByAttribute ("id", ParamIDs::inputGain)->getDoubleAttribute ("value")),
+                         c.expectedDb);
     }
 }

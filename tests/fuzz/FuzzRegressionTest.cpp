@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace
 {
@@ -48,4 +49,21 @@ TEST (FuzzRegressions, SavedStates)
     testing::internal::CaptureStderr();
     replay ("state", FuzzTargets::savedState);
     testing::internal::GetCapturedStderr();
+}
+
+// A model file nested 100 000 levels deep (in its config or its metadata)
+// overflowed the stack when the loader copied the values. The file is
+// 200 KB, far beyond the seeds kept on disk: it is made here.
+TEST (FuzzRegressions, DeeplyNestedModelFiles)
+{
+    constexpr size_t levels = 100000;
+    const auto nested = std::string (levels, '[') + std::string (levels, ']');
+    const std::string texts[] = {
+        R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": false, "x": )" + nested
+            + R"(}, "weights": [0.5]})",
+        R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": false}, "weights": [0.5], )"
+        R"("metadata": )" + nested + "}",
+    };
+    for (const auto& text : texts)
+        FuzzTargets::modelJson (reinterpret_cast<const std::uint8_t*> (text.data()), text.size());
 }

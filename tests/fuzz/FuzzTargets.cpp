@@ -4,6 +4,7 @@
 
 #include "model/dsp/ImpulseResponse.h"
 #include "model/dsp/WavReader.h"
+#include "model/nam/ModelFileText.h"
 #include "model/nam/ModelLoader.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -56,11 +56,10 @@ void wavFile (const std::uint8_t* data, std::size_t size)
 
 void modelJson (const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream text (std::string (reinterpret_cast<const char*> (data), size));
     try
     {
-        nlohmann::json root;
-        text >> root;
+        // As the loader reads a file's text, nesting bound included.
+        const auto root = nam::parseModelText (std::string (reinterpret_cast<const char*> (data), size));
         nam::ModelFileData record;
         const auto model = nam::loadModelJson (root, record);
         if (model == nullptr)

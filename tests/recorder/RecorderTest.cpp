@@ -1,9 +1,11 @@
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
+#include "recorder/TakeLock.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -263,4 +265,79 @@ TEST_F (Recording, FullDiskKeepsAValidTakeOfWhatWasWrittenAndReportsIt)
     processor.startRecording();
     EXPECT_FALSE (processor.recorder.hasWriteFailed());
     processor.stopRecording();
+}
+
+// A take cut off at any moment (a crash, a kill, a power cut) is a valid WAV
+// file of all but its last second: the disk thread rewrites the header as
+// the take grows. Meanwhile the take is locked, so that no take recovery
+// touches it; its end frees it.
+TEST_F (Recording, TakeCutOffMidwayIsValidUpToItsLastSecond)
+{
+    processor.startRecording();
+    const auto take = processor.recorder.getRecordingFile();
+    std::vector<float> played;
+    for (int block = 0; block < 3 * 44100 / 512; ++block)
+    {
+        ASSERT_TRUE (processor.recorder.waitForRoom (512, 10000));
+        const auto output = play (1);
+        played.insert (played.end(), output.begin(), output.end());
+    }
+    // Everything handed over has been written (all but what the file
+    // stream buffers, which a crash would lose too).
+    constexpr int usableFrames = Recorder::bufferFrames - 1 - Recorder::bufferFrames / 4;
+    ASSERT_TRUE (processor.recorder.waitForRoom (usableFrames, 10000));
+
+    // The file as a crash would leave it now.
+    const auto cutOff = scratch.file ("cut-off.wav");
+    ASSERT_TRUE (take.copyFileTo (cutOff));
+    EXPECT_FALSE (TakeLock::tryAcquire (take).isHeld());
+
+    const auto heldFrames = (cutOff.getSize() - 104) / 6;
+    EXPECT_GT (heldFrames, 44100);
+    const auto recorded = TestSupport::readWav (cutOff);
+    const auto declaredFrames = recorded.audio.getNumSamples();
+    EXPECT_GE (declaredFrames, heldFrames - 44100) << "at most a second is not declared";
+    EXPECT_LE (declaredFrames, heldFrames);
+    ASSERT_EQ (recorded.audio.getNumChannels(), 2);
+    for (int i = 0; i < declaredFrames; ++i)
+        ASSERT_NEAR (recorded.audio.getSample (1, i), played[static_cast<size_t> (i)], 1.0f / 8388608.0f) << i;
+
+    processor.stopRecording();
+    EXPECT_TRUE (TakeLock::tryAcquire (take).isHeld());
+    expectRecordingOf (take, played);
+}
+
+// A take past 4 GiB (about four hours of 24-bit stereo at 48 kHz) ends as
+// RF64 holding every frame. Simulated: the file grows, sparse, past 4 GiB
+// while it is written, so nothing near that size is written.
+TEST_F (Recording, TakePast4GiBEndsAsRf64)
+{
+    processor.startRecording();
+    const auto played = play (8);
+    constexpr int usableFrames = Recorder::bufferFrames - 1 - Recorder::bufferFrames / 4;
+    ASSERT_TRUE (processor.recorder.waitForRoom (usableFrames, 10000));
+
+    const auto take = processor.recorder.getRecordingFile();
+    constexpr juce::int64 frames = (1ll << 32) / 6 + 100;
+    std::error_code error;
+    std::filesystem::resize_file (std::filesystem::path (take.getFullPathName().toStdString()),
+                                  static_cast<std::uintmax_t> (104 + 6 * frames), error);
+    if (error)
+    {
+        processor.stopRecording();
+        GTEST_SKIP() << "no sparse files here";
+    }
+    processor.stopRecording();
+
+    char form[4] {};
+    ASSERT_EQ (take.createInputStream()->read (form, 4), 4);
+    EXPECT_EQ (std::string (form, 4), "RF64");
+    const std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor (take.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, frames);
+    juce::AudioBuffer<float> start (2, static_cast<int> (played.size()));
+    reader->read (&start, 0, start.getNumSamples(), 0, true, true);
+    for (int i = 0; i < start.getNumSamples(); ++i)
+        ASSERT_NEAR (start.getSample (0, i), played[static_cast<size_t> (i)], 1.0f / 8388608.0f) << i;
 }

@@ -113,6 +113,13 @@ protected:
         const auto result = TestSupport::runTool (TAMBREL_RENDER_PATH, { "--preset", "Gritty Voss", "--save-state", path ("saved.state"),
                                                                        path ("pickup.wav"), "/dev/null" });
         ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        // And one naming a model that is gone since.
+        ModelTestFiles::writeFile (path ("amp.nam").toStdString(), ModelTestFiles::linearModel ({ 0.2f }, 1, false));
+        const auto withModel = TestSupport::runTool (TAMBREL_RENDER_PATH, { "--model", path ("amp.nam"), "--save-state",
+                                                                          path ("gone-model.state"), path ("pickup.wav"), "/dev/null" });
+        ASSERT_EQ (withModel.exitCode, 0) << withModel.output;
+        ASSERT_TRUE (scratch.file ("amp.nam").deleteFile());
     }
 
     juce::String path (const char* name) const { return scratch.file (name).getFullPathName(); }
@@ -203,6 +210,8 @@ TEST_F (CaptureTool, NoCaseDestroysAFileAndEveryExitCodeAndMessageIsTheDocumente
         // States.
         { { "--state", "@not-a-state.state", "@pickup.wav", "@mic.wav", "@existing.wav" }, 1, "not-a-state.state is not a Tambrel state" },
         { { "--state", "@missing.state", "@pickup.wav", "@mic.wav", "@existing.wav" }, 1, "cannot read state file" },
+        { { "--state", "@gone-model.state", "@pickup.wav", "@mic.wav", "@existing.wav" }, 1,
+          "names: model amp.nam: the file does not exist" },
         // OUT naming what the capture reads, however named.
         { { "@pickup.wav", "@mic.wav", "@pickup.wav" }, 2, "OUT.wav must not be one of the recordings" },
         { { "@pickup.wav", "@mic.wav", "@mic-link.wav" }, 2, "OUT.wav must not be one of the recordings" },
@@ -285,7 +294,7 @@ TEST_F (CaptureTool, StoppedCaptureLeavesNoTemporaryFile)
         ::posix_spawnattr_destroy (&attributes);
         ASSERT_EQ (spawned, 0);
 
-        const auto temporaryFiles = [this] { return scratch.path().findChildFiles (juce::File::findFiles, false, "*_temp*"); };
+        const auto temporaryFiles = [this] { return scratch.path().findChildFiles (juce::File::findFiles, false, ".tambrel-*"); };
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
         while (temporaryFiles().isEmpty() && juce::Time::getMillisecondCounter() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));

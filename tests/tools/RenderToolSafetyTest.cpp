@@ -3,11 +3,15 @@
 // that are not states, a full disk and a render stopped half-way.
 
 #include "ModelTestFiles.h"
+#include "OfflineRenderer.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 
+#include "engine/CorvaneProcessor.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <map>
@@ -15,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -31,6 +36,12 @@ std::string sinePcm16 (int frames)
     for (int i = 0; i < frames; ++i)
         bytes += ModelTestFiles::le16 (static_cast<std::uint16_t> (static_cast<std::int16_t> (8000.0 * std::sin (0.05 * i))));
     return bytes;
+}
+
+// A state blob as the framework wraps its XML text.
+std::string stateBytes (const std::string& xml)
+{
+    return "VC2!" + le32 (static_cast<std::uint32_t> (xml.size() + 1)) + xml + std::string (1, '\0');
 }
 
 bool isCharacterDevice (const char* path)
@@ -52,6 +63,9 @@ protected:
             { "model.nam", ModelTestFiles::linearModel ({ 0.1f }, 1, false) },
             { "ir.wav", ModelTestFiles::unitImpulseWav() },
             { "ir24.wav", WavBytes().extensibleFormat (1, 48000, 24).data (ModelTestFiles::le24 (4194304)).bytes() },
+            { "ir-3e38.wav", WavBytes().format (3, 1, 48000, 32).data (ModelTestFiles::leFloat (3.0e38f) + ModelTestFiles::leFloat (0.0f)).bytes() },
+            { "ir-negative-rate.wav", WavBytes().format (3, 1, -65536, 32).data (ModelTestFiles::leFloat (1.0f)).bytes() },
+            { "ir-zero-rate.wav", WavBytes().format (3, 1, 0, 32).data (ModelTestFiles::leFloat (1.0f)).bytes() },
             { "escape.wav", "\x1b[2J" + WavBytes().format (1, 1, 48000, 16).data (audio).bytes().substr (4) },
             { "huge.wav", mono16.bytes() + "data" + le32 (0xFFFFFFFFu) + audio },
             { "double.wav", mono16.bytes() + "data" + le32 (static_cast<std::uint32_t> (2 * audio.size())) + audio },
@@ -68,6 +82,10 @@ protected:
             { "rate1.wav", WavBytes().format (1, 1, 1, 16).data (audio).bytes() },
             { "channels65535.wav", WavBytes().format (1, 65535, 48000, 16).data (audio).bytes() },
             { "deep.state", "VC2!" + le32 (600000) + juce::String::repeatedString ("<a>", 200000).toStdString() },
+            { "entity.state", stateBytes (R"(<!DOCTYPE Parameters [<!ENTITY X "a&X;">]><Parameters>)"
+                                          R"(<PARAM id="gate_thresh" value="&X;"/></Parameters>)") },
+            { "deep.nam", R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": false, "x": )"
+                              + std::string (100000, '[') + std::string (100000, ']') + R"(}, "weights": [0.5]})" },
         };
         for (const auto& [name, bytes] : files)
             ModelTestFiles::writeFile (path (name.c_str()).toStdString(), bytes);
@@ -134,12 +152,29 @@ TEST_F (RenderToolSafety, NoCaseDestroysAFileAndEveryExitCodeAndMessageIsTheDocu
         { { "@channels65535.wav", "@out.wav" }, 1, "65535 channels" },
         // States that are no states.
         { { "--state", "@deep.state", "@in.wav", "@out.wav" }, 0, "not a Tambrel state; it was ignored", inputFrames },
-        { { "--state", "/dev/zero", "@in.wav", "@out.wav" }, 0, "larger than any Tambrel state", inputFrames },
+        { { "--state", "@entity.state", "@in.wav", "@out.wav" }, 0, "not a Tambrel state; it was ignored", inputFrames },
+        { { "--state", "/dev/zero", "@in.wav", "@out.wav" }, 1, "cannot read state file: /dev/zero: not a regular file" },
+        { { "--state", "@fifo", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
+        { { "--state", "@emptydir", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
+        // Model files that are no models.
+        { { "--model", "@fifo", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
+        { { "--model", "/dev/zero", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device): /dev/zero" },
+        { { "--model", "@deep.nam", "@in.wav", "@out.wav" }, 1, "nests deeper than 64 levels" },
         // Smaller things.
         { { "--set", "inputGain=abc", "@in.wav", "@out.wav" }, 2, "value \"abc\" for inputGain is not a number" },
         { { "--set", "capo=2.5", "@in.wav", "@out.wav" }, 2, "capo takes whole numbers" },
         { { "--model", "@model.nam", "--ir", "@escape.wav", "@in.wav", "@out.wav" }, 1, "Got\\x1B[2J instead" },
         { { "--model", "@model.nam", "--ir", "@ir24.wav", "@in.wav", "@out.wav" }, 0, "", inputFrames },
+        // Responses and images that would play silence, and names of what is no file.
+        { { "--model", "@model.nam", "--ir", "@ir-3e38.wav", "@in.wav", "@out.wav" }, 1, "samples far beyond full scale" },
+        { { "--model", "@model.nam", "--ir", "@ir-negative-rate.wav", "@in.wav", "@out.wav" }, 1, "of 4294901760 Hz is outside 8000 to 768000 Hz" },
+        { { "--model", "@model.nam", "--ir", "@ir-zero-rate.wav", "@in.wav", "@out.wav" }, 1, "of 0 Hz is outside 8000 to 768000 Hz" },
+        { { "--body-ir", "@ir-3e38.wav", "@in.wav", "@out.wav" }, 1, "samples far beyond full scale" },
+        { { "--body-ir", "@ir-negative-rate.wav", "@in.wav", "@out.wav" }, 1, "of 4294901760 Hz is outside" },
+        { { "--body-ir", "@ir-zero-rate.wav", "@in.wav", "@out.wav" }, 1, "of 0 Hz is outside" },
+        { { "--model", "@model.nam", "--ir", "@emptydir", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
+        { { "--model", "@model.nam", "--ir", "@fifo", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
+        { { "@emptydir", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
     };
 
     const auto before = userFiles();
@@ -197,7 +232,7 @@ TEST_F (RenderToolSafety, StoppedRenderLeavesNoTemporaryFile)
         pid_t child = 0;
         ASSERT_EQ (::posix_spawn (&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
-        const auto temporaryFiles = [this] { return scratch.path().findChildFiles (juce::File::findFiles, false, "*_temp*"); };
+        const auto temporaryFiles = [this] { return scratch.path().findChildFiles (juce::File::findFiles, false, ".tambrel-*"); };
         const auto deadline = juce::Time::getMillisecondCounter() + 20000;
         while (temporaryFiles().isEmpty() && juce::Time::getMillisecondCounter() < deadline)
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
@@ -242,4 +277,134 @@ TEST_F (RenderToolSafety, RecordingOntoAFullDiskIsReported)
     EXPECT_LT (take.audio.getNumSamples(), frames);
     for (int i = 0; i < take.audio.getNumSamples(); ++i)
         ASSERT_NEAR (take.audio.getSample (0, i), rendered.audio.getSample (0, i), 1.0f / 8388608.0f) << i;
+}
+
+// OUTPUT as a link stays a link and its target is written (made when the
+// link dangles); a name as long as a file name may be is written too.
+TEST_F (RenderToolSafety, LinksAndLongNamesAreWritten)
+{
+    ASSERT_TRUE (scratch.file ("existing.wav").createSymbolicLink (scratch.file ("to-existing.wav"), true));
+    ASSERT_TRUE (scratch.file ("made.wav").createSymbolicLink (scratch.file ("dangling.wav"), true));
+    const auto longName = juce::String::repeatedString ("x", 246) + ".wav"; // 250 bytes
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "to-existing.wav", "existing.wav" },
+        { "dangling.wav", "made.wav" },
+        { longName, longName },
+    };
+    for (const auto& [output, written] : cases)
+    {
+        SCOPED_TRACE (output);
+        const auto result = TestSupport::runTool (TAMBREL_RENDER_PATH, { path ("in.wav"), scratch.file (output).getFullPathName() });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (TestSupport::readWav (scratch.file (written)).audio.getNumSamples(), inputFrames);
+        if (output != written)
+        {
+            EXPECT_TRUE (scratch.file (output).isSymbolicLink());
+        }
+    }
+    EXPECT_TRUE (scratch.path().findChildFiles (juce::File::findFiles, false, ".tambrel-*").isEmpty());
+}
+
+// A state that names a model, response or image it cannot supply stops the
+// render (exit 1, the reason) before anything is written; what the state
+// carries, or what is still there, is no reason to stop.
+TEST_F (RenderToolSafety, AStateNamingFilesThatAreGoneStopsTheRender)
+{
+    TestSupport::writeWav (scratch.file ("image.wav"), TestSupport::sine (1, 2000, 300.0f, 0.5f), 48000.0);
+    ModelTestFiles::writeFile (path ("amp.nam").toStdString(), ModelTestFiles::linearModel ({ 0.2f }, 1, false));
+    for (const auto& [state, extra] : { std::pair { "with-model.state", juce::StringArray { "--model", path ("amp.nam"), "--ir", path ("ir.wav") } },
+                                        std::pair { "with-image.state", juce::StringArray { "--body-ir", path ("image.wav") } } })
+    {
+        auto arguments = extra;
+        arguments.addArray ({ "--save-state", path (state), path ("in.wav"), "/dev/null" });
+        const auto saved = TestSupport::runTool (TAMBREL_RENDER_PATH, arguments);
+        ASSERT_EQ (saved.exitCode, 0) << saved.output;
+    }
+
+    const auto renderWith = [this] (const char* state)
+    { return TestSupport::runTool (TAMBREL_RENDER_PATH, { "--state", path (state), path ("in.wav"), path ("existing.wav") }); };
+    EXPECT_EQ (renderWith ("with-model.state").exitCode, 0);
+
+    ASSERT_TRUE (scratch.file ("amp.nam").deleteFile() && scratch.file ("ir.wav").deleteFile() && scratch.file ("image.wav").deleteFile());
+    const auto before = userFiles();
+    const auto gone = renderWith ("with-model.state");
+    EXPECT_EQ (gone.exitCode, 1);
+    // The response's samples travel with the state; the model's do not.
+    EXPECT_EQ (gone.output.trim(), "tambrel-render: cannot load what the state " + path ("with-model.state") + " names: model amp.nam: "
+                                       "the file does not exist: " + path ("amp.nam"));
+    EXPECT_EQ (userFiles(), before);
+
+    // The image's samples travel with the state: nothing is missing.
+    const auto carried = renderWith ("with-image.state");
+    EXPECT_EQ (carried.exitCode, 0) << carried.output;
+    EXPECT_EQ (carried.output.trim(), "");
+}
+
+// Under a HOME that is a file, the program's folder cannot be made: the
+// built-in image plays from memory all the same, and that is said once.
+TEST_F (RenderToolSafety, AHomeThatIsAFileStillPlaysTheBuiltInImage)
+{
+    ASSERT_TRUE (scratch.file ("home").replaceWithText ("not a folder"));
+    const auto home = path ("home");
+    const auto render = [&] (const juce::String& mix, const char* output, bool homeIsAFile)
+    {
+        juce::StringArray arguments;
+        if (homeIsAFile)
+            arguments.addArray ({ "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config" });
+        arguments.addArray ({ TAMBREL_RENDER_PATH, "--set", "bypass=1", "--set", "bodyMix=" + mix, path ("in.wav"), path (output) });
+        return TestSupport::runTool ("/usr/bin/env", arguments);
+    };
+
+    const auto full = render ("100", "full.wav", true);
+    ASSERT_EQ (full.exitCode, 0) << full.output;
+    EXPECT_EQ (full.output.trim(), "tambrel-render: warning: the folder " + home + "/.config/Corvane could not be written: "
+                                   "Not a directory; the built-in model, response and body images play from memory");
+    ASSERT_EQ (render ("0", "none.wav", true).exitCode, 0);
+    ASSERT_EQ (render ("100", "usual.wav", false).exitCode, 0);
+
+    juce::MemoryBlock withImage, withoutImage, usual;
+    ASSERT_TRUE (scratch.file ("full.wav").loadFileAsData (withImage));
+    ASSERT_TRUE (scratch.file ("none.wav").loadFileAsData (withoutImage));
+    ASSERT_TRUE (scratch.file ("usual.wav").loadFileAsData (usual));
+    EXPECT_NE (withImage, withoutImage);
+    EXPECT_EQ (withImage, usual);
+}
+
+// Success is reported only once OUTPUT is on the disk: a sync or a close that
+// fails is a failed write (exit 1), and the old file stays.
+TEST_F (RenderToolSafety, ASyncOrACloseThatFailsIsAFailedWrite)
+{
+    const auto failing = [] (bool failSync)
+    {
+        auto calls = SafeOutputFile::SystemCalls::real();
+        const auto fail = [] (int) { errno = EIO; return -1; };
+        if (failSync)
+            calls.sync = fail;
+        else
+            calls.close = [] (int descriptor) { ::close (descriptor); errno = EIO; return -1; };
+        return calls;
+    };
+    const auto before = userFiles();
+    for (const bool failSync : { true, false })
+    {
+        SCOPED_TRACE (failSync ? "sync" : "close");
+        CorvaneProcessor processor;
+        OfflineRenderer renderer (processor);
+        WavInputFile input (scratch.file ("in.wav"));
+        OutputFile output (scratch.file ("existing.wav"), "OUTPUT", failing (failSync));
+        renderer.render (input, output, 512, 1, 2);
+        try
+        {
+            output.commit();
+            ADD_FAILURE() << "the render reported success";
+        }
+        catch (const RenderError& error)
+        {
+            EXPECT_EQ (error.exitCode(), 1);
+            EXPECT_EQ (juce::String (error.what()), "cannot write OUTPUT " + path ("existing.wav") + ": it could not be "
+                                                        + (failSync ? "synced to the disk" : "closed") + ": Input/output error");
+        }
+        EXPECT_EQ (userFiles(), before);
+    }
 }

@@ -361,3 +361,39 @@ TEST_F (RenderTool, AStateWithAnOwnImageRendersTheSameAfterTheFileIsGone)
         difference += static_cast<double> (std::abs (builtIn.audio.getSample (0, i) - withFile.audio.getSample (0, i)));
     EXPECT_GT (difference, 1.0);
 }
+
+// A state edited by hand or by another program: a value that is no number,
+// a parameter given twice, an element of another kind carrying a
+// parameter's id. The render plays the defaults (and the first of the
+// twins), and --save-state writes one PARAM per parameter, each a number.
+TEST_F (RenderTool, AHandEditedStateSavesOneNumberPerParameter)
+{
+    const auto input = writeSine ("in.wav");
+    const std::string xml = R"(<Parameters><PARAM id="gate_thresh" value="abc"/><PARAM id="capo" value="2"/>)"
+                            R"(<PARAM id="capo" value="5"/><Other id="body" value="0.9"/></Parameters>)";
+    juce::MemoryOutputStream state;
+    state.write ("VC2!", 4);
+    state.writeInt (static_cast<int> (xml.size() + 1));
+    state.write (xml.c_str(), xml.size() + 1);
+    ASSERT_TRUE (scratch.file ("edited.state").replaceWithData (state.getData(), state.getDataSize()));
+
+    const auto result = runRender ({ "--state", path ("edited.state"), "--save-state", path ("saved.state"), input, path ("o.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    juce::MemoryBlock saved;
+    ASSERT_TRUE (scratch.file ("saved.state").loadFileAsData (saved));
+    const auto restored = juce::AudioProcessor::getXmlFromBinary (saved.getData(), static_cast<int> (saved.getSize()));
+    ASSERT_NE (restored, nullptr);
+    juce::StringArray ids;
+    for (const auto* entry : restored->getChildIterator())
+    {
+        EXPECT_TRUE (entry->hasTagName ("PARAM")) << entry->toString();
+        EXPECT_FALSE (ids.contains (entry->getStringAttribute ("id"))) << "saved twice: " << entry->toString();
+        ids.add (entry->getStringAttribute ("id"));
+    }
+    EXPECT_EQ (ids.size(), ParamIDs::numParameters);
+    const auto valueOf = [&restored] (const char* id) { return restored->getChildByAttribute ("id", id)->getStringAttribute ("value"); };
+    EXPECT_EQ (valueOf (ParamIDs::gateThresh).getDoubleValue(), -70.0) << valueOf (ParamIDs::gateThresh);
+    EXPECT_EQ (valueOf (ParamIDs::capo).getDoubleValue(), 2.0);
+    EXPECT_EQ (valueOf (ParamIDs::body).getDoubleValue(), 0.5);
+}

@@ -76,11 +76,12 @@ TEST (SnapshotTool, NeverReplacesAFolderOrADeviceWithThePicture)
     const TestSupport::ScratchFolder scratch;
     const auto pipe = scratch.file ("pipe");
     ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
-    for (const auto& target : { pipe, scratch.path() })
+    for (const auto& [target, why] : { std::pair { pipe, "it is not a regular file" }, std::pair { scratch.path(), "it is a folder" },
+                                       std::pair { juce::File ("/dev/null"), "it is a device" } })
     {
         const auto result = runSnapshot ({ "--size", "800x500", target.getFullPathName() });
         EXPECT_EQ (result.exitCode, 1) << target.getFullPathName();
-        EXPECT_TRUE (result.output.contains ("not a regular file")) << result.output;
+        EXPECT_TRUE (result.output.contains (why)) << result.output;
     }
     EXPECT_TRUE (TestSupport::isNamedPipe (pipe));
     EXPECT_TRUE (scratch.path().isDirectory());
@@ -97,5 +98,13 @@ TEST (SnapshotTool, AMissingStateFileIsAFileError)
                                        scratch.file ("out.png").getFullPathName() });
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_TRUE (result.output.contains ("cannot read the state file")) << result.output;
+    EXPECT_FALSE (scratch.file ("out.png").exists());
+
+    // A pipe would block the reader for ever.
+    ASSERT_TRUE (TestSupport::makeNamedPipe (scratch.file ("pipe.state")));
+    const auto pipe = runSnapshot ({ "--state", scratch.file ("pipe.state").getFullPathName(),
+                                     scratch.file ("out.png").getFullPathName() });
+    EXPECT_EQ (pipe.exitCode, 1);
+    EXPECT_TRUE (pipe.output.contains ("not a regular file (a folder, a pipe or a device)")) << pipe.output;
     EXPECT_FALSE (scratch.file ("out.png").exists());
 }

@@ -48,6 +48,11 @@ TEST_P (CaptureFromTheEditor, OpensFromTheVoicingPanelAndRefusesOneInputOrRecord
     }
     EXPECT_EQ (panel.getSession().getPhase(), CaptureSession::Phase::recording) << panel.getMessage();
 
+    // The open panel follows the window's size.
+    editor->setSize (1200, 750);
+    EXPECT_EQ (panel.getBounds(), editor->getLocalBounds());
+    EXPECT_TRUE (editor->getLocalBounds().toFloat().contains (panel.getPanelBounds()));
+
     // Closing the panel drops the take: nothing runs on behind it.
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (panel.isVisible());

@@ -228,7 +228,11 @@ TEST_F (Sidebar, AnUnreadablePresetChangesNothingButReportsItsName)
 
     const auto pipe = folder.getChildFile ("Pipe.xml");
     ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
+    // An entity that names itself: the framework's parser recursed until the stack overflowed.
+    const auto entity = folder.getChildFile ("Entity.xml");
+    ASSERT_TRUE (entity.replaceWithText (R"(<!DOCTYPE Parameters [<!ENTITY X "a&X;">]><Parameters><PARAM id="body" value="&X;"/></Parameters>)"));
 
+    sidebar.loadUserPreset (entity, "Entity");
     sidebar.loadUserPreset (broken, "Broken");
     sidebar.loadUserPreset (folder.getChildFile ("Gone.xml"), "Gone");
     sidebar.loadUserPreset (pipe, "Pipe");   // would block a reader for ever

@@ -345,9 +345,12 @@ TEST_F (Voicing, LoadsAndClearsTheModelAndTheResponse)
     EXPECT_EQ (askedPatterns, juce::StringArray ({ "*.nam;*.json", "*.nam;*.json", "*.wav", "*.wav" }));
     EXPECT_TRUE (panel.getMessage().contains ("heard once a model is loaded")) << panel.getMessage();
 
-    // Refused models are named with the reason.
+    // Refused models are named with the reason; a pipe would have blocked the window for ever.
+    const auto pipe = scratch.file ("pipe.nam");
+    ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
     const std::pair<juce::File, const char*> refusals[] = {
-        { brokenModel, "" }, { scratch.file ("missing.nam"), "the file does not exist" }, { scratch.path(), "not a regular file" }
+        { brokenModel, "" }, { scratch.file ("missing.nam"), "the file does not exist" }, { scratch.path(), "not a regular file" },
+        { pipe, "not a regular file" }
     };
     for (const auto& [file, reason] : refusals)
     {

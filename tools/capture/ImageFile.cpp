@@ -1,7 +1,5 @@
 #include "ImageFile.h"
 
-#include "RenderOptions.h"
-
 namespace ImageFile
 {
 namespace
@@ -48,15 +46,7 @@ juce::MemoryBlock wavBytes (const std::vector<float>& samples, int sampleRate)
 void write (const OutputFile& output, const std::vector<float>& samples, int sampleRate)
 {
     const auto bytes = wavBytes (samples, sampleRate);
-    const auto failure = std::make_shared<CheckedFileStream::Failure>();
-    auto written = false;
-    {
-        const auto stream = output.createStream (failure);
-        written = stream->write (bytes.getData(), bytes.getSize());
-        stream->flush();
-    }
-    output.throwIfFailed (*failure);
-    if (! written)
-        throw RenderError (RenderError::Kind::io, "cannot write " + output.getTarget().getFullPathName());
+    output.createStream()->write (bytes.getData(), bytes.getSize());
+    output.throwIfFailed();
 }
 } // namespace ImageFile

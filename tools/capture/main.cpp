@@ -60,7 +60,10 @@ options:
                       "Serenade Voss", "Gritty Voss" or "Dreaming Voss";
                       applied after --state and before the --set values
   --state FILE        restore a saved state (as the app or a host saves it)
-                      first; a file that is not a Tambrel state is refused
+                      first; a file that is not a Tambrel state, or one
+                      naming a model, response or image that cannot be
+                      loaded (and whose samples it does not carry), is
+                      refused
   --set ID=VALUE      set a parameter to a plain value, as tambrel-render
                       --set does (repeatable; see tambrel-render
                       --list-params); bodyMix is 0 while PICKUP plays
@@ -125,6 +128,9 @@ void applySettings (CorvaneProcessor& processor, const CaptureOptions& options)
                       + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB)");
         if (restore == OfflineRenderer::StateRestore::notAState)
             unusable (options.stateFile + " is not a Tambrel state");
+        // PICKUP would play through another chain than the state's.
+        if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
+            unusable ("cannot load what the state " + options.stateFile + " names: " + problems.joinIntoString ("; "));
     }
 
     if (const auto preset = options.presetToApply(); preset.isNotEmpty())
@@ -156,12 +162,12 @@ int run (const juce::StringArray& arguments)
     refuseWritingWhatIsRead (outputFile, options);
 
     CorvaneProcessor processor;
+    if (const auto problem = processor.getBuiltInFilesProblem(); problem.isNotEmpty())
+        printNote ("warning", problem);
     applySettings (processor, options);
     refuseWritingWhatTheStateLoads (outputFile, processor);
 
     // Checked, and its temporary file made, before the long work.
-    if (! outputFile.getParentDirectory().isDirectory())
-        unusable ("cannot write OUT " + outputFile.getFullPathName() + ": its folder does not exist");
     OutputFile output (outputFile, "OUT");
 
     auto pickup = readRecording (options.pickupFile, RecordingFile::Role::pickup);

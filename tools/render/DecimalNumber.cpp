@@ -1,5 +1,7 @@
 #include "DecimalNumber.h"
 
+#include "engine/DecimalNotation.h"
+
 #include <regex>
 
 namespace
@@ -21,11 +23,10 @@ constexpr juce::int64 decimalPlacesOfAnyCount = 40;
 std::optional<DecimalNumber> DecimalNumber::parse (const juce::String& text)
 {
     static const std::regex pieces { R"(([+-]?)([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?)" };
-    static const std::regex notation { R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)" };
 
     const auto utf8 = text.toStdString();
     std::smatch parts;
-    if (! std::regex_match (utf8, notation) || ! std::regex_match (utf8, parts, pieces))
+    if (! DecimalNotation::matches (text) || ! std::regex_match (utf8, parts, pieces))
         return std::nullopt;
 
     DecimalNumber number;

@@ -42,10 +42,9 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     const auto fileChannels = input.getNumChannels();
     const auto& target = output.getTarget();
 
-    const auto writeFailure = std::make_shared<CheckedFileStream::Failure>();
     std::unique_ptr<juce::AudioFormatWriter> writer;
     {
-        std::unique_ptr<juce::OutputStream> outputStream (output.createStream (writeFailure));
+        auto outputStream = output.createStream();
         writer.reset (juce::WavAudioFormat().createWriterFor (outputStream.get(), sampleRate,
                                                                static_cast<unsigned int> (outputChannels),
                                                                32, {}, 0));
@@ -85,7 +84,7 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
 
         if (! writer->writeFromAudioSampleBuffer (deviceBlock, 0, numSamples))
         {
-            output.throwIfFailed (*writeFailure);
+            output.throwIfFailed();
             ioError ("write error in " + target.getFullPathName());
         }
 
@@ -97,15 +96,15 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     if (afterLastBlock)
         afterLastBlock();
 
-    writer.reset(); // completes the header and closes the file
-    output.throwIfFailed (*writeFailure);
+    writer.reset(); // completes the header; the caller commits the file
+    output.throwIfFailed();
 }
 
 OfflineRenderer::StateRestore OfflineRenderer::restoreState (const juce::File& stateFile)
 {
     juce::MemoryBlock data;
-    if (! stateFile.exists() || ! StateDocument::loadFile (stateFile, data))
-        ioError ("cannot read state file: " + stateFile.getFullPathName());
+    if (const auto loaded = StateDocument::loadFile (stateFile, data); loaded.failed())
+        ioError ("cannot read state file: " + stateFile.getFullPathName() + ": " + loaded.getErrorMessage());
 
     if (data.getSize() > StateDocument::maxTextBytes)
         return StateRestore::tooLarge;
@@ -119,7 +118,6 @@ void OfflineRenderer::saveState (const OutputFile& stateFile)
 {
     juce::MemoryBlock data;
     processor.getStateInformation (data);
-    const auto writeFailure = std::make_shared<CheckedFileStream::Failure>();
-    stateFile.createStream (writeFailure)->write (data.getData(), data.getSize());
-    stateFile.throwIfFailed (*writeFailure);
+    stateFile.createStream()->write (data.getData(), data.getSize());
+    stateFile.throwIfFailed();
 }

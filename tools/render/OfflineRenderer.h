@@ -30,7 +30,8 @@ public:
                  int blockSize, int inputChannels, int outputChannels);
 
     // Restores a state file into the processor. Throws RenderError (io)
-    // when the file cannot be read; a file that is not a state is ignored
+    // when the file cannot be read (it is missing, or not a regular file:
+    // a pipe would block for ever); a file that is not a state is ignored
     // by the processor and reported here.
     enum class StateRestore { restored, notAState, tooLarge };
     StateRestore restoreState (const juce::File& stateFile);

@@ -5,70 +5,46 @@
 #include <filesystem>
 #include <system_error>
 
-namespace
+OutputFile::OutputFile (const juce::File& target, const juce::String& targetRole)
+    : OutputFile (target, targetRole, SafeOutputFile::SystemCalls::real())
 {
-std::filesystem::path pathOf (const juce::File& file)
-{
-    return std::filesystem::path (file.getFullPathName().toStdString());
-}
-} // namespace
-
-OutputFile::OutputFile (const juce::File& targetFile, const juce::String& targetRole)
-    : target (targetFile), role (targetRole)
-{
-    const auto refuse = [this] (const juce::String& why)
-    { throw RenderError (RenderError::Kind::io, "cannot write " + role + " " + target.getFullPathName() + ": " + why); };
-
-    // A link is followed: the file it points to is replaced, the link stays.
-    std::error_code error;
-    if (std::filesystem::is_symlink (std::filesystem::symlink_status (pathOf (target), error)))
-        if (const auto linked = std::filesystem::canonical (pathOf (target), error); ! error)
-            target = juce::File (juce::String (linked.string()));
-
-    const auto status = std::filesystem::status (pathOf (target), error);
-    if (std::filesystem::is_directory (status))
-        refuse ("it is a folder");
-    if (std::filesystem::is_character_file (status))
-        return; // written straight
-    if (std::filesystem::exists (status) && ! std::filesystem::is_regular_file (status))
-        refuse ("it is not a regular file (a pipe, a socket or a block device)");
-
-    temporary.emplace (target);
-    cleanup = std::make_unique<SignalCleanup> (temporary->getFile());
-    // Created here (without creating missing folders, as File::create
-    // would) to prove the target's folder can be written to.
-    if (juce::FileOutputStream probe (temporary->getFile()); probe.failedToOpen())
-        refuse (probe.getStatus().getErrorMessage());
 }
 
-std::unique_ptr<CheckedFileStream> OutputFile::createStream (std::shared_ptr<CheckedFileStream::Failure> failure) const
+OutputFile::OutputFile (const juce::File& target, const juce::String& targetRole, SafeOutputFile::SystemCalls calls)
+    : role (targetRole), file (target, std::move (calls))
 {
-    auto stream = std::make_unique<CheckedFileStream> (temporary ? temporary->getFile() : target, 32768, failure);
-    if (stream->failedToOpen())
-        throw RenderError (RenderError::Kind::io, "cannot write " + role + " " + target.getFullPathName());
-    return stream;
+    if (! file.isOpen())
+        fail (file.getOpenResult().getErrorMessage());
 }
 
-void OutputFile::throwIfFailed (const CheckedFileStream::Failure& failure) const
+void OutputFile::fail (const juce::String& why) const
 {
-    if (failure.happened())
-        throw RenderError (RenderError::Kind::io, "cannot write " + role + " " + target.getFullPathName() + ": "
-                                                      + failure.reason());
+    throw RenderError (RenderError::Kind::io, "cannot write " + role + " " + getTarget().getFullPathName() + ": " + why);
+}
+
+void OutputFile::throwIfFailed() const
+{
+    if (const auto failure = file.getWriteFailure(); failure.isNotEmpty())
+        fail (failure);
 }
 
 void OutputFile::commit()
 {
-    if (temporary && ! temporary->overwriteTargetFileWithTemporary())
-        throw RenderError (RenderError::Kind::io, "cannot replace " + role + " " + target.getFullPathName());
+    if (const auto committed = file.commit(); committed.failed())
+        fail (committed.getErrorMessage());
 }
 
 bool OutputFile::isSameFile (const juce::File& first, const juce::File& second)
 {
+    const auto pathOf = [] (const juce::File& f)
+    { return SafeOutputFile::followLinks (std::filesystem::path (f.getFullPathName().toStdString())); };
+
     std::error_code error;
-    if (std::filesystem::equivalent (pathOf (first), pathOf (second), error))
+    const auto a = pathOf (first), b = pathOf (second);
+    if (std::filesystem::equivalent (a, b, error))
         return true;
     // Not both existing: compare the paths with links and "..", resolved.
-    const auto a = std::filesystem::weakly_canonical (pathOf (first), error);
-    const auto b = std::filesystem::weakly_canonical (pathOf (second), error);
-    return ! a.empty() && a == b;
+    const auto canonicalA = std::filesystem::weakly_canonical (a, error);
+    const auto canonicalB = std::filesystem::weakly_canonical (b, error);
+    return ! canonicalA.empty() && canonicalA == canonicalB;
 }

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "SignalCleanup.h"
-
-#include "recorder/CheckedFileStream.h"
+#include "files/SafeOutputFile.h"
 
 #include <juce_core/juce_core.h>
 
 #include <memory>
-#include <optional>
 
-// A file the render writes. A regular file, or a path that names nothing
-// yet, is written through a temporary file next to it that takes its place
-// only once complete, so a failed or stopped render leaves the old file as
-// it was and no temporary file behind. A character device (/dev/null, to
-// time a render) is written straight. Anything else, a folder, a pipe, a
-// socket or a block device, is refused: renaming a file over it would
-// replace the node itself.
+// A file a command-line tool writes (OUTPUT, the --save-state file, the
+// capture's OUT), replaced as SafeOutputFile replaces every file: only once
+// complete and on the disk, never a folder, pipe or device (a character
+// device is written straight), and no temporary file left behind by a
+// failed or stopped command. This adds the tool's errors: each failure is a
+// RenderError (io) that names the file's role.
 class OutputFile
 {
 public:
@@ -23,29 +19,29 @@ public:
     // when the target is refused or its temporary file cannot be created:
     // every target is checked this way before anything is written.
     OutputFile (const juce::File& target, const juce::String& role);
+    OutputFile (const juce::File& target, const juce::String& role, SafeOutputFile::SystemCalls calls);
 
-    const juce::File& getTarget() const noexcept { return target; }
-    bool writesStraightToDevice() const noexcept { return ! temporary.has_value(); }
+    // The file written: the target with its links followed.
+    const juce::File& getTarget() const noexcept { return file.getTarget(); }
+    bool writesStraightToDevice() const noexcept { return file.writesStraightToDevice(); }
 
-    // The stream to write into, which records a failed write in the given
-    // record; throws RenderError (io) when it cannot open.
-    std::unique_ptr<CheckedFileStream> createStream (std::shared_ptr<CheckedFileStream::Failure> failure) const;
+    // The stream to write into; it must be gone before commit.
+    std::unique_ptr<juce::OutputStream> createStream() const { return file.createStream(); }
 
-    // Throws RenderError (io) with the reason when the record holds a failure.
-    void throwIfFailed (const CheckedFileStream::Failure& failure) const;
+    // Throws RenderError (io) with the reason when a write has failed.
+    void throwIfFailed() const;
 
-    // Moves the completed temporary file over the target (nothing to do for
-    // a device). Throws RenderError (io) when that fails.
+    // Puts the completed file in the target's place, synced to the disk.
+    // Throws RenderError (io) with the reason when that fails.
     void commit();
 
-    // The same file, however it is named (another path, a link).
+    // The same file, however it is named (another path, a link, one that
+    // dangles and names a file still to be made).
     static bool isSameFile (const juce::File& first, const juce::File& second);
 
 private:
-    juce::File target;
+    [[noreturn]] void fail (const juce::String& why) const;
+
     juce::String role;
-    // In this order so that the temporary file is gone before its
-    // registration for removal on a signal is.
-    std::unique_ptr<SignalCleanup> cleanup;
-    std::optional<juce::TemporaryFile> temporary;
+    SafeOutputFile file;
 };

@@ -3,6 +3,8 @@
 #include "RenderOptions.h"
 #include "TerminalText.h"
 
+#include "files/SignalCleanup.h"
+
 #include <juce_events/juce_events.h>
 
 #include <iostream>
@@ -10,6 +12,9 @@
 int runToolMain (const char* toolName, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    // A tool owns its process: a signal that stops it takes its temporary
+    // files with it.
+    SignalCleanup::removeFilesOnSignals();
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)

@@ -2,8 +2,10 @@
 
 #include "RenderOptions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace
 {
@@ -17,37 +19,23 @@ constexpr juce::uint32 plainFormatBytes = 16;
 constexpr juce::uint32 extensibleFormatBytes = 40;
 constexpr int subFormatOffset = 24;
 
-juce::uint16 littleEndian16 (const unsigned char* bytes)
-{
-    return static_cast<juce::uint16> (bytes[0] | (bytes[1] << 8));
-}
-
-juce::uint32 littleEndian32 (const unsigned char* bytes)
-{
-    return static_cast<juce::uint32> (bytes[0]) | (static_cast<juce::uint32> (bytes[1]) << 8)
-           | (static_cast<juce::uint32> (bytes[2]) << 16) | (static_cast<juce::uint32> (bytes[3]) << 24);
-}
-
-bool isIdentifierCharacter (unsigned char c)
-{
-    return c >= 0x20 && c < 0x7F;
-}
+using dsp::WavChunks;
 } // namespace
 
 WavInputFile::WavInputFile (const juce::File& inputFile)
     : file (inputFile)
 {
-    if (! file.existsAsFile())
+    if (! file.exists())
         throw RenderError (RenderError::Kind::io, "input file not found: " + file.getFullPathName());
     // A pipe or a device cannot be read as a WAV file (whose chunks are
     // looked up by position), and a pipe without a writer would block.
-    if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString())))
-        refuse ("it is not a regular file");
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error))
+        refuse ("it is not a regular file (a folder, a pipe or a device)");
 
-    stream = std::make_unique<juce::FileInputStream> (file);
-    if (stream->failedToOpen())
+    source = std::make_unique<WavChunks::FileSource> (file.getFullPathName().toStdString());
+    if (! source->isOpen())
         throw RenderError (RenderError::Kind::io, "cannot open input file: " + file.getFullPathName());
-    fileSize = stream->getTotalLength();
 
     scanChunks();
     checkFormat();
@@ -57,7 +45,7 @@ WavInputFile::WavInputFile (const juce::File& inputFile)
     if (lengthInFrames == 0)
         refuse ("it holds no audio frames");
 
-    stream->setPosition (dataStart);
+    readPosition = dataStart;
 }
 
 void WavInputFile::refuse (const juce::String& reason) const
@@ -65,79 +53,34 @@ void WavInputFile::refuse (const juce::String& reason) const
     throw RenderError (RenderError::Kind::io, "not a readable WAV file: " + file.getFullPathName() + ": " + reason);
 }
 
-juce::uint32 WavInputFile::read32 (juce::int64 position)
-{
-    unsigned char bytes[4] {};
-    stream->setPosition (position);
-    if (stream->read (bytes, 4) != 4)
-        refuse ("read error");
-    return littleEndian32 (bytes);
-}
-
-bool WavInputFile::isChunkIdentifierAt (juce::int64 position)
-{
-    unsigned char id[4] {};
-    if (position + 8 > fileSize || ! stream->setPosition (position) || stream->read (id, 4) != 4)
-        return false;
-    return isIdentifierCharacter (id[0]) && isIdentifierCharacter (id[1]) && isIdentifierCharacter (id[2])
-           && isIdentifierCharacter (id[3]);
-}
-
-// A chunk of odd size is followed by a pad byte; some writers leave it out,
-// so where the padded position holds no chunk but the unpadded one does,
-// the unpadded one is taken.
-juce::int64 WavInputFile::nextChunkStart (juce::int64 bodyStart, juce::uint32 size)
-{
-    const auto end = bodyStart + static_cast<juce::int64> (size);
-    if ((size & 1u) == 0)
-        return end;
-    if (! isChunkIdentifierAt (end + 1) && isChunkIdentifierAt (end))
-        return end;
-    return end + 1;
-}
-
 void WavInputFile::scanChunks()
 {
-    unsigned char header[12] {};
-    if (fileSize < 12 || stream->read (header, 12) != 12 || std::memcmp (header, "RIFF", 4) != 0
-        || std::memcmp (header + 8, "WAVE", 4) != 0)
+    WavChunks chunks (*source);
+    if (! chunks.isWave())
         refuse ("it does not start with a RIFF/WAVE header");
 
     // The RIFF size is not relied on: the chunks are read up to the end of
     // the file (or of the data chunk, when that runs to the end).
-    for (juce::int64 position = 12; position + 8 <= fileSize;)
+    while (const auto chunk = chunks.next())
     {
-        char id[4] {};
-        stream->setPosition (position);
-        if (stream->read (id, 4) != 4)
-            refuse ("read error");
-        const auto size = read32 (position + 4);
-        const auto bodyStart = position + 8;
-        const auto bytesLeft = fileSize - bodyStart;
-
-        if (std::memcmp (id, "fmt ", 4) == 0)
+        if (chunk->is ("fmt "))
         {
             if (hasFormat)
                 refuse ("it has two fmt chunks");
-            if (size > bytesLeft)
-                refuse ("its fmt chunk declares " + juce::String (size) + " bytes, more than the file holds");
-            readFormatChunk (bodyStart, size);
+            if (chunk->runsPastTheEnd())
+                refuse ("its fmt chunk declares " + juce::String (chunk->declaredBytes) + " bytes, more than the file holds");
+            readFormatChunk (chunks, *chunk);
         }
-        else if (std::memcmp (id, "data", 4) == 0 && ! hasData)
+        else if (chunk->is ("data") && ! hasData)
         {
             hasData = true;
-            dataStart = bodyStart;
-            dataBytesDeclared = size;
-            dataBytesPresent = std::min<juce::int64> (size, bytesLeft);
-            if (size >= bytesLeft && hasFormat)
-                break; // the data runs to the end of the file
+            dataStart = static_cast<juce::int64> (chunk->bodyPosition());
+            dataBytesDeclared = static_cast<juce::int64> (std::min<std::uint64_t> (chunk->declaredBytes, std::numeric_limits<juce::int64>::max()));
+            dataBytesPresent = static_cast<juce::int64> (chunk->presentBytes);
         }
 
         if (hasFormat && hasData)
             break;
-        if (size > bytesLeft)
-            break; // a chunk that runs past the end: nothing follows it
-        position = nextChunkStart (bodyStart, size);
     }
 
     if (! hasFormat)
@@ -146,25 +89,25 @@ void WavInputFile::scanChunks()
         refuse ("it has no data chunk (no audio)");
 }
 
-void WavInputFile::readFormatChunk (juce::int64 bodyStart, juce::uint32 size)
+void WavInputFile::readFormatChunk (WavChunks& chunks, const WavChunks::Chunk& chunk)
 {
+    const auto size = static_cast<juce::uint32> (chunk.declaredBytes);
     if (size < plainFormatBytes)
         refuse ("its fmt chunk has " + juce::String (size) + " bytes, fewer than the 16 a format needs");
 
     unsigned char bytes[extensibleFormatBytes] {};
-    const auto length = static_cast<int> (std::min (size, extensibleFormatBytes));
-    stream->setPosition (bodyStart);
-    if (stream->read (bytes, length) != length)
+    const auto length = static_cast<size_t> (std::min (size, extensibleFormatBytes));
+    if (chunks.read (chunk, 0, bytes, length) != length)
         refuse ("read error");
 
     formatChunkSize = static_cast<int> (size);
-    formatTag = littleEndian16 (bytes);
-    channels = littleEndian16 (bytes + 2);
-    sampleRate = static_cast<double> (littleEndian32 (bytes + 4));
-    blockAlign = littleEndian16 (bytes + 12);
-    bitsPerSample = littleEndian16 (bytes + 14);
+    formatTag = WavChunks::littleEndian16 (bytes);
+    channels = WavChunks::littleEndian16 (bytes + 2);
+    sampleRate = static_cast<double> (WavChunks::littleEndian32 (bytes + 4));
+    blockAlign = WavChunks::littleEndian16 (bytes + 12);
+    bitsPerSample = WavChunks::littleEndian16 (bytes + 14);
     if (formatTag == tagExtensible && size >= extensibleFormatBytes)
-        subFormat = littleEndian16 (bytes + subFormatOffset);
+        subFormat = WavChunks::littleEndian16 (bytes + subFormatOffset);
     hasFormat = true;
 }
 
@@ -216,7 +159,7 @@ float WavInputFile::decode (const unsigned char* sample) const noexcept
     switch (bitsPerSample)
     {
         case 8: return static_cast<float> (static_cast<int> (sample[0]) - 128) / 128.0f; // 8-bit WAV is unsigned
-        case 16: return static_cast<float> (static_cast<juce::int16> (littleEndian16 (sample))) / 32768.0f;
+        case 16: return static_cast<float> (static_cast<juce::int16> (WavChunks::littleEndian16 (sample))) / 32768.0f;
         case 24:
         {
             auto value = static_cast<juce::int32> (sample[0] | (sample[1] << 8) | (sample[2] << 16));
@@ -224,7 +167,7 @@ float WavInputFile::decode (const unsigned char* sample) const noexcept
                 value -= 1 << 24;
             return static_cast<float> (value) / 8388608.0f;
         }
-        default: return static_cast<float> (static_cast<double> (static_cast<juce::int32> (littleEndian32 (sample))) / 2147483648.0);
+        default: return static_cast<float> (static_cast<double> (static_cast<juce::int32> (WavChunks::littleEndian32 (sample))) / 2147483648.0);
     }
 }
 
@@ -234,8 +177,9 @@ void WavInputFile::readNext (juce::AudioBuffer<float>& destination, int numFrame
     if (frameBytes.size() < numBytes)
         frameBytes.resize (numBytes);
 
-    if (stream->read (frameBytes.data(), numBytes) != static_cast<int> (numBytes))
+    if (source->readAt (static_cast<std::uint64_t> (readPosition), frameBytes.data(), numBytes) != numBytes)
         throw RenderError (RenderError::Kind::io, "read error in " + file.getFullPathName());
+    readPosition += static_cast<juce::int64> (numBytes);
 
     const auto bytesPerSample = bitsPerSample / 8;
     for (int channel = 0; channel < channels; ++channel)

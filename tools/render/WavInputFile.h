@@ -1,23 +1,28 @@
 #pragma once
 
+#include "engine/ResponseFile.h"
+#include "model/dsp/WavChunks.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <memory>
 #include <vector>
 
-// The render's input: a RIFF/WAVE file read by a chunk scan of its own, so
-// that a header that lies cannot decide how much is read. The audio is what
-// the file really holds (a data chunk that claims more than that is cut
-// short and reported as truncated), chunks may come in any order, and only
+// The render's input: a RIFF/WAVE file (or its 64-bit form RF64) whose
+// chunks are found by dsp::WavChunks, so that a header that lies cannot
+// decide how much is read. The audio is what the file really holds (a data
+// chunk that claims more than that is cut short and reported as
+// truncated), chunks may come in any order, and only
 // encodings that are read exactly are accepted: PCM of 8, 16, 24 or 32 bits
 // and float of 32 or 64 bits, plain or extensible, of up to 64 channels
 // (the render reads the first one or two), at a rate the processor can run at.
 class WavInputFile
 {
 public:
-    static constexpr int lowestSampleRate = 8000;
-    static constexpr int highestSampleRate = 768000;
+    // The rates the processor runs at, as for its responses and images.
+    static constexpr int lowestSampleRate = static_cast<int> (ResponseFile::lowestSampleRate);
+    static constexpr int highestSampleRate = static_cast<int> (ResponseFile::highestSampleRate);
     static constexpr int mostChannels = 64;
 
     // Throws RenderError (io) with the reason when the file cannot be read,
@@ -41,17 +46,14 @@ private:
     enum class Encoding { pcm, ieeeFloat };
 
     void scanChunks();
-    void readFormatChunk (juce::int64 bodyStart, juce::uint32 size);
+    void readFormatChunk (dsp::WavChunks& chunks, const dsp::WavChunks::Chunk& chunk);
     void checkFormat();
-    juce::uint32 read32 (juce::int64 position);
-    juce::int64 nextChunkStart (juce::int64 bodyStart, juce::uint32 size);
-    bool isChunkIdentifierAt (juce::int64 position);
     [[noreturn]] void refuse (const juce::String& reason) const;
     float decode (const unsigned char* sample) const noexcept;
 
     juce::File file;
-    std::unique_ptr<juce::FileInputStream> stream;
-    juce::int64 fileSize = 0;
+    std::unique_ptr<dsp::WavChunks::FileSource> source;
+    juce::int64 readPosition = 0;
 
     bool hasFormat = false, hasData = false;
     int formatTag = 0, subFormat = 0, formatChunkSize = 0;

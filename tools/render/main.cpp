@@ -30,7 +30,8 @@ a 32-bit float WAV file with the input's sample rate and length.
 INPUT is a mono or stereo WAV file: PCM of 8, 16, 24 or 32 bits or float of
 32 or 64 bits, at 8000 to 768000 Hz. A file cut short is read as far as it
 goes, with a warning. OUTPUT (and the --save-state file) replace a file only
-once complete, never a folder, pipe or device; a character device such as
+once complete and synced to the disk, never a folder, pipe or device; a link
+stays a link and the file it names is written; a character device such as
 /dev/null is written into. No file the render reads may be one it writes.
 
 options:
@@ -53,7 +54,10 @@ options:
                       one; --set bodyMix=PERCENT sets how much is heard
   --body-image NAME   play a built-in body image: steel (a steel-string
                       guitar, the default) or nylon (a nylon-string one)
-  --state FILE        restore a saved state before the --set values
+  --state FILE        restore a saved state before the --set values; a
+                      model, response or body image it names that cannot
+                      be loaded (and whose samples it does not carry) stops
+                      the render
   --preset NAME       apply a factory preset after --state and before the
                       --set values: "Default Voss", "Gentle Voss",
                       "Serenade Voss", "Gritty Voss" or "Dreaming Voss"
@@ -82,7 +86,8 @@ it false the guitar passes through with its gains and the capo only.
 
 exit status: 0 success, 1 a file could not be read or written (the input
              is not a readable WAV file, a model, response or state cannot
-             be read, an output cannot be written, the recording failed),
+             be read, also one a state names, an output cannot be written
+             and synced to the disk, the recording failed),
              2 bad arguments (including an output that names a file the
              render reads)
 )";
@@ -272,6 +277,9 @@ int run (const juce::StringArray& arguments)
         return 0;
     }
 
+    if (const auto problem = processor.getBuiltInFilesProblem(); problem.isNotEmpty())
+        printWarning (problem);
+
     const auto inputFile = resolve (options.inputFile), outputFile = resolve (options.outputFile);
     if (OutputFile::isSameFile (inputFile, outputFile))
         usageError ("OUTPUT must not be the INPUT file");
@@ -290,6 +298,9 @@ int run (const juce::StringArray& arguments)
                           + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB); it was ignored");
         else if (restore == OfflineRenderer::StateRestore::notAState)
             printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
+        else if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
+            throw RenderError (RenderError::Kind::io, "cannot load what the state " + options.stateFile
+                                                          + " names: " + problems.joinIntoString ("; "));
     }
 
     loadModelFiles (processor, options);

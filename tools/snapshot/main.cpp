@@ -5,7 +5,8 @@
 
 #include "editor/CorvaneEditor.h"
 #include "engine/CorvaneProcessor.h"
-#include "common/OutputTarget.h"
+#include "engine/StateDocument.h"
+#include "files/SafeOutputFile.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -306,10 +307,13 @@ int snapshot (const Options& options)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
-    if (out.isDirectory() || ! isReplaceableOutput (out))
+    // Checked, and its temporary file made, before the picture is taken. A
+    // picture is a file: a device is refused too.
+    SafeOutputFile output (out);
+    if (! output.isOpen() || output.writesStraightToDevice())
     {
-        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName()
-                  << ": it is not a regular file (a folder, a device or a pipe?)\n";
+        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName() << ": "
+                  << (output.isOpen() ? juce::String ("it is a device") : output.getOpenResult().getErrorMessage()) << "\n";
         return exitFileError;
     }
 
@@ -319,9 +323,10 @@ int snapshot (const Options& options)
     {
         juce::MemoryBlock state;
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.stateFile);
-        if (! file.existsAsFile() || ! file.loadFileAsData (state))
+        if (const auto loaded = StateDocument::loadFile (file, state); loaded.failed())
         {
-            std::cerr << "tambrel-snapshot: cannot read the state file " << file.getFullPathName() << "\n";
+            std::cerr << "tambrel-snapshot: cannot read the state file " << file.getFullPathName() << ": "
+                      << loaded.getErrorMessage() << "\n";
             return exitFileError;
         }
         processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
@@ -369,9 +374,15 @@ int snapshot (const Options& options)
     processor.stopRecording();
 
     juce::MemoryOutputStream png;
-    if (! juce::PNGImageFormat().writeImageToStream (image, png) || ! out.replaceWithData (png.getData(), png.getDataSize()))
+    if (! juce::PNGImageFormat().writeImageToStream (image, png))
     {
-        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName() << "\n";
+        std::cerr << "tambrel-snapshot: cannot make a PNG of the picture\n";
+        return exitFileError;
+    }
+    output.createStream()->write (png.getData(), png.getDataSize());
+    if (const auto written = output.commit(); written.failed())
+    {
+        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName() << ": " << written.getErrorMessage() << "\n";
         return exitFileError;
     }
     std::cout << out.getFullPathName() << " (" << image.getWidth() << "x" << image.getHeight() << ")\n";
@@ -399,6 +410,8 @@ int main (int argc, char** argv)
         return exitUsage;
     }
 
+    // The picture's temporary file goes with a signal that stops the command.
+    SignalCleanup::removeFilesOnSignals();
     const HomeFolder home (options->home);
     if (! home.isUsable())
     {

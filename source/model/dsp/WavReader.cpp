@@ -1,11 +1,13 @@
 #include "model/dsp/WavReader.h"
+#include "model/dsp/WavChunks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 namespace dsp
 {
@@ -17,12 +19,6 @@ constexpr std::uint16_t formatALaw = 6;
 constexpr std::uint16_t formatMuLaw = 7;
 constexpr std::uint16_t formatExtensible = 0xFFFE;
 
-std::uint32_t littleEndian32 (const unsigned char* b)
-{
-    return static_cast<std::uint32_t> (b[0]) | (static_cast<std::uint32_t> (b[1]) << 8)
-           | (static_cast<std::uint32_t> (b[2]) << 16) | (static_cast<std::uint32_t> (b[3]) << 24);
-}
-
 void report (const std::string& text)
 {
     std::cerr << text << std::endl;
@@ -30,7 +26,7 @@ void report (const std::string& text)
 
 // Bytes taken from the file, fit for a terminal: printable ASCII as it is,
 // anything else as \xNN, so a damaged file cannot send control codes.
-std::string printable (const std::string& bytes)
+std::string printable (const WavChunks::Identifier& bytes)
 {
     static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string text;
@@ -45,158 +41,73 @@ std::string printable (const std::string& bytes)
     return text;
 }
 
-// Little-endian reads from the file; a read past the end marks the reader
-// failed and yields zeros.
-class ChunkReader
-{
-public:
-    explicit ChunkReader (std::ifstream& file) : stream (file)
-    {
-        stream.seekg (0, std::ios::end);
-        fileSize = static_cast<std::uint64_t> (std::max<std::streamoff> (stream.tellg(), 0));
-        stream.seekg (0, std::ios::beg);
-    }
-
-    bool read (void* destination, size_t numBytes)
-    {
-        stream.read (static_cast<char*> (destination), static_cast<std::streamsize> (numBytes));
-        if (static_cast<size_t> (stream.gcount()) == numBytes)
-            return true;
-        failed = true;
-        std::memset (destination, 0, numBytes);
-        return false;
-    }
-
-    std::uint32_t u32() { return static_cast<std::uint32_t> (little (4)); }
-    std::int32_t i32() { return static_cast<std::int32_t> (u32()); }
-    std::uint16_t u16() { return static_cast<std::uint16_t> (little (2)); }
-
-    std::string identifier()
-    {
-        std::array<char, 4> text {};
-        read (text.data(), text.size());
-        return { text.data(), text.size() };
-    }
-
-    std::uint64_t position() { return static_cast<std::uint64_t> (std::max<std::streamoff> (stream.tellg(), 0)); }
-    std::uint64_t remaining() { return failed ? 0 : fileSize - std::min (position(), fileSize); }
-
-    // Skips bytes; false when that runs past the end of the file.
-    bool skip (std::uint64_t numBytes)
-    {
-        if (failed || numBytes > remaining())
-        {
-            failed = true;
-            return false;
-        }
-        stream.seekg (static_cast<std::streamoff> (numBytes), std::ios::cur);
-        return true;
-    }
-
-    bool failed = false;
-
-private:
-    std::uint64_t little (size_t numBytes)
-    {
-        std::array<unsigned char, 8> bytes {};
-        read (bytes.data(), numBytes);
-        std::uint64_t value = 0;
-        for (size_t i = numBytes; i-- > 0;)
-            value = (value << 8) | bytes[i];
-        return value;
-    }
-
-    std::ifstream& stream;
-    std::uint64_t fileSize = 0;
-};
-
 struct WavFormat
 {
-    std::int32_t chunkSize = 0;
     std::uint16_t formatTag = 0;
     std::uint16_t channels = 0;
-    std::int32_t sampleRate = 0;
-    std::int32_t byteRate = 0;
-    std::uint16_t blockAlign = 0;
+    std::uint32_t sampleRate = 0;
     std::uint16_t bitsPerSample = 0;
-    std::uint16_t extensionSize = 0;
-    std::uint16_t validBitsPerSample = 0;
-    std::uint32_t channelMask = 0;
     std::array<unsigned char, 16> subFormat {};
 
     std::uint16_t effectiveFormat() const
     {
-        return formatTag == formatExtensible ? static_cast<std::uint16_t> (subFormat[0] | (subFormat[1] << 8)) : formatTag;
+        return formatTag == formatExtensible ? WavChunks::littleEndian16 (subFormat.data()) : formatTag;
     }
 };
 
 class WavParser
 {
 public:
-    WavParser (std::ifstream& file, std::vector<float>& samplesOut, double& sampleRateOut)
-        : reader (file), samples (samplesOut), sampleRate (sampleRateOut) {}
+    WavParser (WavChunks::Source& source, std::vector<float>& samplesOut, double& sampleRateOut)
+        : chunks (source), samples (samplesOut), sampleRate (sampleRateOut) {}
 
     WavLoadResult run()
     {
-        while (! dataRead)
+        // Fewer bytes than an identifier: there is nothing to read at all.
+        if (chunks.length() < 4)
+            return noDataChunk();
+        if (! chunks.is64Bit() && std::string_view (chunks.formId().data(), 4) != "RIFF")
         {
-            const auto id = reader.identifier();
-            if (reader.failed)
-                break; // the file has ended
+            report ("Error: File does not start with expected RIFF chunk. Got" + printable (chunks.formId()) + " instead.");
+            return WavLoadResult::NotRiff;
+        }
+        if (std::string_view (chunks.formType().data(), 4) != "WAVE")
+        {
+            report ("Error: File format is not expected 'WAVE'. Got '" + printable (chunks.formType()) + "' instead.");
+            return WavLoadResult::NotWave;
+        }
 
-            if (! riffSeen && id != "RIFF")
-            {
-                report ("Error: File does not start with expected RIFF chunk. Got" + printable (id) + " instead.");
-                return WavLoadResult::NotRiff;
-            }
-
+        while (const auto chunk = chunks.next())
+        {
             auto result = WavLoadResult::Success;
-            if (id == "RIFF")
-                result = readRiff();
-            else if (id == "fmt ")
-                result = readFormat();
-            else if (id == "fact")
-                result = readFact();
-            else if (id == "data")
-                result = readData();
-            else if (const auto size = reader.u32(); ! reader.skip (static_cast<std::uint64_t> (size) + (size & 1u)))
+            if (chunk->is ("RIFF"))
+            {
+                report ("Error: RIFF chunk already read.");
+                result = WavLoadResult::InvalidFile;
+            }
+            else if (chunk->is ("fmt "))
+                result = readFormat (*chunk);
+            else if (chunk->is ("fact"))
+                result = readFact (*chunk);
+            else if (chunk->is ("data"))
+                return readData (*chunk);
+            else if (chunk->runsPastTheEnd())
                 result = WavLoadResult::InvalidFile;
 
-            if (result == WavLoadResult::Success && reader.failed)
-                result = WavLoadResult::InvalidFile; // a chunk cut short by the end of the file
             if (result != WavLoadResult::Success)
                 return result;
         }
-
-        if (! dataRead)
-        {
-            report ("Error: File does not contain expected data chunk.");
-            return WavLoadResult::InvalidFile;
-        }
-        return WavLoadResult::Success;
+        return noDataChunk();
     }
 
 private:
-    WavLoadResult readRiff()
+    static WavLoadResult noDataChunk()
     {
-        if (riffSeen)
-        {
-            report ("Error: RIFF chunk already read.");
-            return WavLoadResult::InvalidFile;
-        }
-
-        reader.u32(); // the RIFF size is not relied on
-        const auto form = reader.identifier();
-        if (form != "WAVE")
-        {
-            report ("Error: File format is not expected 'WAVE'. Got '" + printable (form) + "' instead.");
-            return WavLoadResult::NotWave;
-        }
-        riffSeen = true;
-        return WavLoadResult::Success;
+        report ("Error: File does not contain expected data chunk.");
+        return WavLoadResult::InvalidFile;
     }
 
-    WavLoadResult readFormat()
+    WavLoadResult readFormat (const WavChunks::Chunk& chunk)
     {
         if (fmtRead)
         {
@@ -204,17 +115,20 @@ private:
             return WavLoadResult::InvalidFile;
         }
 
-        format.chunkSize = reader.i32();
-        if (reader.failed)
-            return WavLoadResult::InvalidFile;
-        if (format.chunkSize < 16)
+        const auto chunkSize = static_cast<std::int32_t> (chunk.declaredBytes);
+        if (chunkSize < 16)
         {
-            report ("WAV chunk 1 size is " + std::to_string (format.chunkSize)
+            report ("WAV chunk 1 size is " + std::to_string (chunkSize)
                     + ", which is smaller than the requried 16 to fit the expected information.");
             return WavLoadResult::InvalidFile;
         }
+        // A format cut short by the end of the file.
+        std::array<unsigned char, 40> body {};
+        const auto wanted = std::min<std::uint64_t> (chunk.declaredBytes, body.size());
+        if (chunks.read (chunk, 0, body.data(), static_cast<size_t> (wanted)) != wanted)
+            return WavLoadResult::InvalidFile;
 
-        format.formatTag = reader.u16();
+        format.formatTag = WavChunks::littleEndian16 (body.data());
         if (format.formatTag != formatPcm && format.formatTag != formatFloat && format.formatTag != formatExtensible)
         {
             std::string got = "(Got unknown format " + std::to_string (format.formatTag) + ")";
@@ -233,43 +147,41 @@ private:
             return result;
         }
 
-        format.channels = reader.u16();
+        format.channels = WavChunks::littleEndian16 (body.data() + 2);
         if (format.channels != 1)
         {
             report ("Require mono (using for IR loading)");
             return WavLoadResult::NotMono;
         }
 
-        format.sampleRate = reader.i32();
-        format.byteRate = reader.i32();
-        format.blockAlign = reader.u16();
-        format.bitsPerSample = reader.u16();
+        format.sampleRate = WavChunks::littleEndian32 (body.data() + 4);
+        format.bitsPerSample = WavChunks::littleEndian16 (body.data() + 14);
         std::int64_t consumed = 16;
 
         if (format.formatTag == formatExtensible)
         {
-            format.extensionSize = reader.u16();
-            format.validBitsPerSample = reader.u16();
-            format.channelMask = reader.u32();
-            reader.read (format.subFormat.data(), format.subFormat.size());
-            consumed = format.extensionSize + 18;
+            // The extension needs its 24 bytes, whatever its size field says.
+            if (chunk.declaredBytes < body.size())
+            {
+                report ("Error: Extensible fmt chunk of " + std::to_string (chunkSize) + " bytes; it needs 40.");
+                return WavLoadResult::InvalidFile;
+            }
+            std::copy (body.begin() + 24, body.end(), format.subFormat.begin());
+            consumed = WavChunks::littleEndian16 (body.data() + 16) + 18;
         }
 
-        const auto extra = static_cast<std::int64_t> (format.chunkSize) - consumed;
-        if (extra >= 4)
+        if (static_cast<std::int64_t> (chunkSize) - consumed >= 4)
         {
             report ("More than 4 extra bytes in fmt chunk.");
             return WavLoadResult::InvalidFile;
         }
-        if (extra > 0)
-            reader.skip (static_cast<std::uint64_t> (extra));
 
         sampleRate = format.sampleRate;
         fmtRead = true;
         return WavLoadResult::Success;
     }
 
-    WavLoadResult readFact()
+    WavLoadResult readFact (const WavChunks::Chunk& chunk)
     {
         if (factRead)
         {
@@ -277,18 +189,19 @@ private:
             return WavLoadResult::InvalidFile;
         }
 
-        const auto size = reader.i32();
+        const auto size = static_cast<std::int32_t> (chunk.declaredBytes);
         if (size != 4)
         {
             report ("Error: Invalid fact chunk size. Only 4 is supported; got " + std::to_string (size) + " instead.");
             return WavLoadResult::InvalidFile;
         }
-        reader.u32(); // the sample count is not used
-        factRead = true;
+        if (chunk.runsPastTheEnd())
+            return WavLoadResult::InvalidFile;
+        factRead = true;   // the sample count is not used
         return WavLoadResult::Success;
     }
 
-    WavLoadResult readData()
+    WavLoadResult readData (const WavChunks::Chunk& chunk)
     {
         if (! fmtRead)
         {
@@ -305,7 +218,6 @@ private:
             return WavLoadResult::InvalidFile;
         }
 
-        const auto declaredSize = reader.u32();
         const auto bits = format.bitsPerSample;
         const auto effective = format.effectiveFormat();
 
@@ -328,8 +240,7 @@ private:
         // Streaming writers leave the size at 0xFFFFFFFF, and a cut file
         // holds less than it says: only the bytes present are read.
         const auto width = static_cast<size_t> (bits / 8);
-        const auto available = std::min<std::uint64_t> (declaredSize, reader.remaining());
-        const auto count = static_cast<size_t> (available / width);
+        const auto count = static_cast<size_t> (chunk.presentBytes / width);
         samples.resize (count);
 
         std::array<unsigned char, 3 * 4096> bytes {};
@@ -337,12 +248,11 @@ private:
         for (size_t done = 0; done < count; done += perRead)
         {
             const auto now = std::min (perRead, count - done);
-            reader.read (bytes.data(), now * width);
+            if (chunks.read (chunk, done * width, bytes.data(), now * width) != now * width)
+                return WavLoadResult::InvalidFile;
             for (size_t i = 0; i < now; ++i)
                 samples[done + i] = convert (bytes.data() + i * width, effective, bits);
         }
-
-        dataRead = true;
         return WavLoadResult::Success;
     }
 
@@ -350,7 +260,7 @@ private:
     {
         if (effective == formatFloat)
         {
-            const auto word = littleEndian32 (b);
+            const auto word = WavChunks::littleEndian32 (b);
             float value;
             std::memcpy (&value, &word, sizeof value);
             return value;
@@ -364,14 +274,14 @@ private:
                 value -= 1 << 24;
             return static_cast<float> (value) * (1.0f / 8388608.0f);
         }
-        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (littleEndian32 (b))) / 2147483648.0);
+        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (WavChunks::littleEndian32 (b))) / 2147483648.0);
     }
 
-    ChunkReader reader;
+    WavChunks chunks;
     std::vector<float>& samples;
     double& sampleRate;
     WavFormat format;
-    bool riffSeen = false, fmtRead = false, factRead = false, dataRead = false;
+    bool fmtRead = false, factRead = false;
 };
 } // namespace
 
@@ -396,8 +306,8 @@ const char* nameOf (WavLoadResult result)
 
 WavLoadResult loadWav (const std::string& path, std::vector<float>& samples, double& sampleRate)
 {
-    std::ifstream file (path, std::ios::binary);
-    if (! file.is_open())
+    WavChunks::FileSource file (path);
+    if (! file.isOpen())
     {
         report ("Error opening WAV file");
         return WavLoadResult::OpenFailed;

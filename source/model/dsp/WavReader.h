@@ -23,8 +23,9 @@ enum class WavLoadResult
 // The enumerator's name, e.g. "NotMono".
 const char* nameOf (WavLoadResult result);
 
-// Reads a mono RIFF/WAVE file (PCM 16/24/32-bit, IEEE float 32-bit, plain or
-// extensible) into floats and reports its sample rate. Problems are
+// Reads a mono RIFF/WAVE file, or its 64-bit form RF64 (PCM 16/24/32-bit,
+// IEEE float 32-bit, plain or extensible), into floats and reports its
+// sample rate; its chunks are found by dsp::WavChunks. Problems are
 // returned as a result code and, for most, described in a line on the
 // standard error stream; the outputs are then not to be used. Chunks after
 // the data chunk are never read. A data chunk whose size claims more than

@@ -1,10 +1,10 @@
 #include "model/nam/ModelLoader.h"
 #include "model/nam/ArchitectureRegistry.h"
 #include "model/nam/LinearConfig.h"
+#include "model/nam/ModelFileText.h"
 #include "model/nam/ModelVersion.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -46,14 +46,7 @@ std::unique_ptr<DSP> loadModelFile (const std::filesystem::path& path, ModelFile
     if (! std::filesystem::exists (path))
         throw std::runtime_error ("Config file doesn't exist!\n");
 
-    std::ifstream stream (path);
-    if (! stream)
-        throw std::runtime_error ("Cannot open the model file " + path.string());
-
-    // The stream operator reads one value and leaves any text after it.
-    nlohmann::json root;
-    stream >> root;
-    return loadModelJson (root, data);
+    return loadModelJson (parseModelText (readModelText (path)), data);
 }
 
 std::unique_ptr<DSP> loadModelJson (const nlohmann::json& root, ModelFileData& data)

@@ -28,7 +28,7 @@ struct ModelFileData
 // architecture, or the JSON library's parse and type errors.
 
 // Reads one JSON value from the file (text after it is not looked at),
-// then loads it as loadModelJson does.
+// within the bounds of ModelFileText.h, then loads it as loadModelJson does.
 std::unique_ptr<DSP> loadModelFile (const std::filesystem::path& path, ModelFileData& data);
 
 // Checks the version first, then reads the file's fields into data and

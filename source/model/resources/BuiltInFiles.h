@@ -2,24 +2,39 @@
 
 #include <juce_core/juce_core.h>
 
-// The built-in model and impulse response, written from the embedded
-// resources into the program's folder at every start, because their loaders
-// read files.
+#include <array>
+
+// The built-in model, impulse response and body images. They are compiled
+// into the program and played from its memory; at every start they are also
+// put into the program's folder, for the player to find and use as files.
 namespace BuiltInFiles
 {
-// "Corvane" in the user's application-data folder (~/.config on Linux),
-// created with its parents when missing.
+enum class Item { model, impulseResponse, steelImage, nylonImage };
+inline constexpr std::array everyItem { Item::model, Item::impulseResponse, Item::steelImage, Item::nylonImage };
+
+struct Bytes
+{
+    const char* data = nullptr;
+    size_t size = 0;
+};
+
+// The item's bytes as the program holds them.
+Bytes bytesOf (Item item);
+
+// "Corvane" in the user's application-data folder (~/.config on Linux).
 juce::File programFolder();
 
-// Replace "model3.nam" / "ir.wav" in the folder with the embedded bytes
-// (through a temporary file that then takes the old one's place) and return
-// the file. A failed write is not reported: whatever is at the path then
-// stays there for the loader to accept or refuse.
-juce::File writeModel (const juce::File& folder);
-juce::File writeImpulseResponse (const juce::File& folder);
+// Where the item goes in a folder: "model3.nam", "ir.wav", "body_image.wav"
+// (a steel-string guitar), "body_image_nylon.wav" (a nylon-string one).
+juce::File fileIn (const juce::File& folder, Item item);
 
-// The same for the built-in body images: "body_image.wav" (a steel-string
-// guitar) and "body_image_nylon.wav" (a nylon-string one).
-juce::File writeBodyImage (const juce::File& folder);
-juce::File writeNylonBodyImage (const juce::File& folder);
+// Puts the item into the folder, which must exist (a file that holds its
+// bytes already is left alone); fails with the reason.
+juce::Result write (const juce::File& folder, Item item);
+
+// Creates the folder with its parents and puts every item into it. Fails
+// with the first reason ("the folder /x/Corvane could not be written: Not a
+// directory") when any item could not be put there; the others are all the
+// same.
+juce::Result writeAll (const juce::File& folder);
 } // namespace BuiltInFiles

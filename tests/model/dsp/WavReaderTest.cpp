@@ -72,6 +72,14 @@ TEST_F (WavReader, ConvertsEverySupportedFormat)
         // An unknown chunk of odd size 5 is followed by a pad byte.
         { "odd chunk", WavBytes().chunk ("JUNK", "abcde").format (1, 1, 44100, 16).data (pcm16 ({ 0x4000 })).bytes(), { 0.5f } },
         { "fmt with 2 extra bytes", WavBytes().format (1, 1, 44100, 16, le16 (0)).data (pcm16 ({ 0x4000 })).bytes(), { 0.5f } },
+        // Some writers leave the pad byte out; the chunk that follows is found all the same.
+        { "odd chunk without its pad byte",
+          WavBytes().format (1, 1, 44100, 16).bytes() + "LIST" + le32 (3) + "abc" + "data" + le32 (2) + pcm16 ({ 0x4000 }), { 0.5f } },
+        // The 64-bit form: the data chunk's size is in the ds64 chunk first.
+        { "RF64", "RF64" + le32 (0xFFFFFFFFu) + "WAVE" + "ds64" + le32 (28) + le32 (56) + le32 (0) + le32 (4) + le32 (0)
+                      + le32 (2) + le32 (0) + le32 (0) + WavBytes().format (1, 1, 44100, 16).bytes().substr (12) + "data"
+                      + le32 (0xFFFFFFFFu) + pcm16 ({ 0x4000, 0xC000 }) + "more",
+          { 0.5f, -0.5f } },
         // Only whole samples; chunks after the data chunk are never read.
         { "partial sample and trailing chunk",
           WavBytes().format (1, 1, 44100, 16).data (pcm16 ({ 0x4000 }) + "x").chunk ("LIST", "whatever").bytes(), { 0.5f } },

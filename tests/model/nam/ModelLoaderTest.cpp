@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "model/nam/ArchitectureRegistry.h"
 #include "model/nam/Linear.h"
+#include "model/nam/ModelFileText.h"
 #include "model/nam/ModelLoader.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,89 @@ TEST (ModelLoader, RegistryKnowsLinearOnceAndOnlyIt)
     }
     EXPECT_THROW (registry.createConfig ("linear", nlohmann::json::object(), 48000.0), std::runtime_error)
         << "names are case-sensitive";
+}
+
+namespace
+{
+// A Linear model whose config or metadata holds a value nested `levels`
+// arrays deep (the file's own object and the config add two levels).
+std::string nestedModel (const std::string& where, int levels)
+{
+    const auto nested = std::string (static_cast<size_t> (levels), '[') + std::string (static_cast<size_t> (levels), ']');
+    if (where == "config")
+        return R"({"version": "0.5.4", "architecture": "Linear", "config": {"receptive_field": 1, "bias": false, "x": )"
+               + nested + R"(}, "weights": [0.5]})";
+    return R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": [0.5], "metadata": )" + nested + "}";
+}
+
+// What loading the file throws, or "" when it loads.
+std::string fileErrorOf (const std::filesystem::path& path)
+{
+    try
+    {
+        nam::ModelFileData data;
+        nam::loadModelFile (path, data);
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+} // namespace
+
+// Copying a parsed value recurses once per level: 100 000 levels (a 200 KB
+// file) overflowed the stack. Files are refused before parsing beyond 64.
+TEST (ModelLoader, DeeplyNestedFilesAreRefusedBeforeParsing)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto path = scratch.file ("nested.nam").getFullPathName().toStdString();
+    struct Case { std::string text; bool loads; };
+    const Case cases[] = {
+        { nestedModel ("config", 100000), false },
+        { nestedModel ("metadata", 100000), false },
+        { nestedModel ("metadata", nam::maxNestingDepth - 1), true },   // with the file's object: the limit
+        { nestedModel ("metadata", nam::maxNestingDepth), false },
+        // Brackets in strings are text, not levels.
+        { R"({"version": "0.5.4", )" + linearConfig + R"(, "weights": [0.5], "metadata": {"note": ")"
+              + std::string (100000, '[') + R"(\"[{"}})", true },
+    };
+    for (const auto& c : cases)
+    {
+        ModelTestFiles::writeFile (path, c.text);
+        const auto error = fileErrorOf (path);
+        SCOPED_TRACE (c.text.substr (0, 120));
+        if (c.loads)
+            EXPECT_EQ (error, "");
+        else
+            EXPECT_EQ (error, "the model file's JSON nests deeper than 64 levels; no model file does");
+    }
+}
+
+// Pipes would block the reader for ever (the app's message thread, with a
+// model chosen in the voicing panel), devices may never end, and a file far
+// beyond any model would take most of a gigabyte and many seconds.
+TEST (ModelLoader, OnlyRegularFilesOfAModelsSizeAreRead)
+{
+    const TestSupport::ScratchFolder scratch;
+    const auto pipe = scratch.file ("pipe.nam");
+    ASSERT_TRUE (TestSupport::makeNamedPipe (pipe));
+    const auto large = scratch.file ("large.nam").getFullPathName().toStdString();
+    ModelTestFiles::writeFile (large, linearModel ({ 0.5f }, 1, false));
+    std::filesystem::resize_file (large, nam::maxModelFileBytes + 1);   // sparse: nothing is written
+    const auto largest = scratch.file ("largest.nam").getFullPathName().toStdString();
+    ModelTestFiles::writeFile (largest, linearModel ({ 0.5f }, 1, false));
+    std::filesystem::resize_file (largest, nam::maxModelFileBytes);   // zeros after the value, never read
+
+    struct Case { std::string path; std::string error; };
+    const Case cases[] = {
+        { pipe.getFullPathName().toStdString(), "not a regular file (a folder, a pipe or a device): " + pipe.getFullPathName().toStdString() },
+        { scratch.path().getFullPathName().toStdString(),
+          "not a regular file (a folder, a pipe or a device): " + scratch.path().getFullPathName().toStdString() },
+        { "/dev/zero", "not a regular file (a folder, a pipe or a device): /dev/zero" },
+        { large, "the file is 16.1 MB; no model file is larger than 16 MB: " + large },
+        { largest, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (fileErrorOf (c.path), c.error) << c.path;
 }

@@ -1,7 +1,10 @@
 #include "engine/CorvaneProcessor.h"
 #include "model/dsp/WavReader.h"
+#include "model/resources/BuiltInFiles.h"
 #include "model/resources/EmbeddedResources.h"
 #include "TestSupport.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -98,8 +101,103 @@ TEST (BuiltInFiles, AnUnwritableFileStillLetsTheProcessorStart)
         EXPECT_TRUE (model.isDirectory());
         EXPECT_EQ (processor.getModelPath(), "");
         EXPECT_EQ (processor.getIrPath(), folder.getChildFile ("ir.wav").getFullPathName());
+        EXPECT_EQ (processor.getBuiltInFilesProblem(), "the folder " + folder.getFullPathName()
+                                                           + " could not be written: model3.nam: it is a folder"
+                                                             "; the built-in model, response and body images play from memory");
+        EXPECT_EQ (contentOf (folder.getChildFile ("ir.wav")), resource ("ir_wav"));
     }
     ASSERT_TRUE (model.deleteRecursively());
+}
+
+// The program's folder cannot be made (HOME pointing at a file, say): the
+// built-in files play from the program's own bytes all the same, and the
+// player is told once.
+TEST (BuiltInFiles, AFolderThatCannotBeWrittenStillPlaysThemAndSaysSo)
+{
+    const auto folder = programFolder();
+    const auto aside = folder.getSiblingFile ("Corvane-aside");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (folder.moveFileTo (aside));
+    ASSERT_TRUE (folder.replaceWithText ("a file where the folder goes"));
+
+    juce::StringArray notices, later;
+    juce::String problem, modelProblem;
+    std::shared_ptr<const ResponseFile> response, image;
+    juce::String whyNot;
+    auto nylonLoads = false;
+    {
+        CorvaneProcessor processor;
+        problem = processor.getBuiltInFilesProblem();
+        modelProblem = processor.getBuiltInModelProblem();
+        response = processor.getIrSamples();
+        image = processor.getBodyImageSamples();
+        nylonLoads = processor.loadBodyImage (BodyImage::nylonImage, whyNot);
+        notices = processor.takeNotices();
+        later = processor.takeNotices();
+        // A state or preset naming the built-in response by its path plays it.
+        processor.clearImpulseResponse();
+        EXPECT_TRUE (processor.loadImpulseResponse (folder.getChildFile ("ir.wav").getFullPathName(), whyNot)) << whyNot;
+    }
+    EXPECT_EQ (folder.loadFileAsString(), "a file where the folder goes");
+    ASSERT_TRUE (folder.deleteFile());
+    ASSERT_TRUE (aside.moveFileTo (folder));
+
+    EXPECT_EQ (problem, "the folder " + folder.getFullPathName() + " could not be written: it is not a folder"
+                        "; the built-in model, response and body images play from memory");
+    EXPECT_EQ (notices, juce::StringArray ("The built-in files could not be kept as files: " + problem + "."));
+    EXPECT_TRUE (later.isEmpty());
+    EXPECT_EQ (modelProblem, "No config parser registered for architecture: WaveNet");
+    ASSERT_NE (response, nullptr);
+    ASSERT_NE (image, nullptr);
+    EXPECT_EQ (response->samples.size(), 22050u);
+    EXPECT_EQ (image->samples.size(), 4096u);
+    EXPECT_TRUE (nylonLoads) << whyNot;
+}
+
+// Played from memory, the built-in files sound exactly as read from their
+// copies by the program's own reader.
+TEST (BuiltInFiles, MemoryHoldsWhatTheFilesHold)
+{
+    using BuiltInFiles::Item;
+    const TestSupport::ScratchFolder scratch;
+    for (const auto item : { Item::impulseResponse, Item::steelImage, Item::nylonImage })
+    {
+        ASSERT_TRUE (BuiltInFiles::write (scratch.path(), item).wasOk());
+        const auto file = BuiltInFiles::fileIn (scratch.path(), item);
+        SCOPED_TRACE (file.getFileName());
+        std::vector<float> samples;
+        double sampleRate = 0.0;
+        ASSERT_EQ (dsp::loadWav (file.getFullPathName().toStdString(), samples, sampleRate), dsp::WavLoadResult::Success);
+
+        juce::String whyNot;
+        const auto bytes = BuiltInFiles::bytesOf (item);
+        const auto fromMemory = ResponseFile::fromWavData ("shown", bytes.data, bytes.size, whyNot);
+        ASSERT_NE (fromMemory, nullptr) << whyNot;
+        EXPECT_EQ (fromMemory->samples, samples);
+        EXPECT_EQ (fromMemory->sampleRate, sampleRate);
+        EXPECT_EQ (fromMemory->path, "shown");
+    }
+}
+
+// A copy that holds the bytes already is not written again at every start.
+TEST (BuiltInFiles, ACopyThatHoldsTheBytesIsLeftAlone)
+{
+    const auto inodeOf = [] (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto response = programFolder().getChildFile ("ir.wav");
+    {
+        const CorvaneProcessor first;
+    }
+    const auto before = inodeOf (response);
+    ASSERT_NE (before, 0u);
+    {
+        const CorvaneProcessor second;
+        EXPECT_EQ (second.getBuiltInFilesProblem(), "");
+    }
+    EXPECT_EQ (inodeOf (response), before);
 }
 
 TEST (BuiltInFiles, ResponseIsHalfASecondOf24BitMonoBehindAJunkChunk)

@@ -1,4 +1,4 @@
-#include "SignalCleanup.h"
+#include "files/SignalCleanup.h"
 
 #include <array>
 #include <atomic>
@@ -39,8 +39,9 @@ extern "C" void removeFilesAndStop (int signalNumber)
     // instruction runs again on return.
     std::raise (signalNumber);
 }
+} // namespace
 
-void installHandlers()
+void SignalCleanup::removeFilesOnSignals()
 {
     static std::once_flag installed;
     std::call_once (installed, []
@@ -58,7 +59,6 @@ void installHandlers()
         }
     });
 }
-} // namespace
 
 SignalCleanup::SignalCleanup (const juce::File& fileToRemove)
 {
@@ -66,7 +66,6 @@ SignalCleanup::SignalCleanup (const juce::File& fileToRemove)
     if (path.empty() || path.size() >= longestPath)
         return;
 
-    installHandlers();
     const std::scoped_lock lock (slotsMutex);
     for (size_t i = 0; i < paths.size(); ++i)
     {
