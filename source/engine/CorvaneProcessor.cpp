@@ -379,12 +379,9 @@ juce::StringArray CorvaneProcessor::loadStateFiles (const juce::ValueTree& state
     // would block the loader or feed it for ever.
     if (const auto model = state.getProperty (modelPathProperty).toString(); model.isNotEmpty())
     {
-        if (! ModelStage::isExistingFile (model))
-            whyNot = (juce::File::isAbsolutePath (model) && juce::File (model).exists()
-                          ? "not a regular file (a folder, a pipe or a device): "
-                          : "the file does not exist: ")
-                     + model;
-        if (whyNot.isNotEmpty() || ! loadModel (model, whyNot))
+        // The model loader's words for a missing file are its own; say it
+        // as the response and image readers do.
+        if (whyNot = ResponseFile::whyNotAnExistingFile (model); whyNot.isNotEmpty() || ! loadModel (model, whyNot))
             report ("model", model);
     }
 

@@ -64,9 +64,6 @@ public:
     bool hasActiveModel() const noexcept { return model.current() != nullptr; }
     bool hasActiveIr() const noexcept { return impulseResponse.current() != nullptr; }
 
-    // An absolute path naming an existing regular file.
-    static bool isExistingFile (const juce::String& path) { return ResponseFile::isExistingFile (path); }
-
     // The impulse response at a rate, as dsp::ImpulseResponse makes it.
     static bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot);

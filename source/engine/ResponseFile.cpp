@@ -21,16 +21,19 @@ bool ResponseFile::isUnchangedOnDisk() const
     return isExistingFile (path) && file.getSize() == sizeInBytes && file.getLastModificationTime() == modified;
 }
 
+juce::String ResponseFile::whyNotAnExistingFile (const juce::String& path)
+{
+    if (isExistingFile (path))
+        return {};
+    if (juce::File::isAbsolutePath (path) && juce::File (path).exists())
+        return "not a regular file (a folder, a pipe or a device): " + path;
+    return "the file does not exist: " + path;
+}
+
 std::shared_ptr<const ResponseFile> ResponseFile::read (const juce::String& path, juce::String& whyNot)
 {
-    if (! isExistingFile (path))
-    {
-        if (juce::File::isAbsolutePath (path) && juce::File (path).exists())
-            whyNot = "not a regular file (a folder, a pipe or a device): " + path;
-        else
-            whyNot = "the file does not exist: " + path;
+    if (whyNot = whyNotAnExistingFile (path); whyNot.isNotEmpty())
         return nullptr;
-    }
 
     auto loaded = std::make_shared<ResponseFile>();
     loaded->path = path;

@@ -39,6 +39,10 @@ struct ResponseFile
     // An absolute path naming an existing regular file (not a folder, a pipe
     // or a device, which could block the reader or feed it endlessly).
     static bool isExistingFile (const juce::String& path);
+    // Why a path is not such a file, in the words the file readers use
+    // ("the file does not exist: /x.wav", "not a regular file (a folder, a
+    // pipe or a device): /x"); empty when it is one.
+    static juce::String whyNotAnExistingFile (const juce::String& path);
 
     // The rates the processor runs at, as tambrel-render reads its input.
     static constexpr double lowestSampleRate = 8000.0;

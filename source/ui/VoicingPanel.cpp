@@ -638,10 +638,9 @@ bool VoicingPanel::loadModel (const juce::File& file)
     {
         // The model loader's words for a missing file are its own; say it
         // as the response and image readers do.
-        const auto reason = ResponseFile::isExistingFile (path) ? readableReason (whyNot, path)
-                            : file.exists()                     ? juce::String ("not a regular file (a folder, a pipe or a device)")
-                                                                : juce::String ("the file does not exist");
-        showMessage ("The model \"" + file.getFileName() + "\" was not loaded: " + reason, true);
+        if (const auto missing = ResponseFile::whyNotAnExistingFile (path); missing.isNotEmpty())
+            whyNot = missing;
+        showMessage ("The model \"" + file.getFileName() + "\" was not loaded: " + readableReason (whyNot, path), true);
         return false;
     }
     refresh();
