@@ -3,6 +3,8 @@ find_package(JUCE CONFIG REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+# The capo's quality mode (GPL v2 or later).
+pkg_check_modules(RUBBERBAND REQUIRED IMPORTED_TARGET rubberband>=3.0)
 
 if(TAMBREL_BUILD_TESTS)
     find_package(GTest REQUIRED)

@@ -17,6 +17,7 @@ packages=(
     libflac-dev libvorbis-dev libpng-dev libjpeg-dev zlib1g-dev
     xvfb xauth x11-utils imagemagick xdotool python3-xlib
     jackd2 jack-tools lilv-utils jalv desktop-file-utils python3-numpy python3-scipy sox
+    librubberband-dev
 )
 packages+=("$@")
 

@@ -61,6 +61,18 @@ void CapoShifter::process (float* samples, int numSamples, int capoSemitones) no
         samples[i] = shiftSample (samples[i]);
 }
 
+void CapoShifter::listen (const float* samples, int numSamples) noexcept
+{
+    if (capoBuffer.empty())
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        capoBuffer[static_cast<size_t> (capoWritePos)] = samples[i];
+        capoWritePos = (capoWritePos + 1) & capoMask;
+    }
+}
+
 float CapoShifter::shiftSample (float input) noexcept
 {
     const auto size = static_cast<double> (capoBuffer.size());

@@ -23,6 +23,10 @@ public:
     // the buffer and voices keep their stale state until the next shift.
     void process (float* samples, int numSamples, int capoSemitones) noexcept;
 
+    // Writes the samples into the delay line without reading it or moving
+    // the voices, so that a shift taken up later starts from recent sound.
+    void listen (const float* samples, int numSamples) noexcept;
+
     double window() const noexcept { return capoWindow; }
     double rate() const noexcept { return capoRate; }
     int writePosition() const noexcept { return capoWritePos; }

@@ -21,6 +21,7 @@ ChainParameters::ChainParameters (juce::AudioProcessorValueTreeState& tree)
       air (lookUp (tree, ParamIDs::air)),
       reverbOn (lookUp (tree, ParamIDs::reverbOn)),
       capo (lookUp (tree, ParamIDs::capo)),
+      capoQuality (lookUp (tree, ParamIDs::capoQuality)),
       gateThresh (lookUp (tree, ParamIDs::gateThresh)),
       eqVol (lookUp (tree, ParamIDs::eqVol)),
       eqBands {},

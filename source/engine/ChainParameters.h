@@ -21,6 +21,7 @@ public:
     float airAmount() const noexcept         { return air->load (std::memory_order_relaxed); }
     bool reverbEnabled() const noexcept      { return isOn (*reverbOn); }
     int capoSemitones() const noexcept       { return static_cast<int> (capo->load (std::memory_order_relaxed)); }
+    bool capoInQuality() const noexcept      { return isOn (*capoQuality); }
     float gateThresholdDb() const noexcept   { return gateThresh->load (std::memory_order_relaxed); }
     float eqVolumeDb() const noexcept        { return eqVol->load (std::memory_order_relaxed); }
     float eqBandDb (size_t band) const noexcept { return eqBands[band]->load (std::memory_order_relaxed); }
@@ -44,6 +45,7 @@ private:
     std::atomic<float>* air;
     std::atomic<float>* reverbOn;
     std::atomic<float>* capo;
+    std::atomic<float>* capoQuality;
     std::atomic<float>* gateThresh;
     std::atomic<float>* eqVol;
     std::array<std::atomic<float>*, 10> eqBands;

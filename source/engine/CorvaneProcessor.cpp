@@ -1,5 +1,6 @@
 #include "engine/CorvaneProcessor.h"
 #include "engine/ChannelOps.h"
+#include "engine/ParamIDs.h"
 #include "engine/StateDocument.h"
 #include "engine/StateSamples.h"
 #include "editor/CorvaneEditor.h"
@@ -42,6 +43,7 @@ CorvaneProcessor::CorvaneProcessor()
       parameters (*this, nullptr, "Parameters", createParameterLayout())
 {
     loadBuiltInFiles();
+    parameters.addParameterListener (ParamIDs::capoQuality, this);
 }
 
 void CorvaneProcessor::loadBuiltInFiles()
@@ -95,6 +97,7 @@ bool CorvaneProcessor::isBuiltInResponse (const juce::String& path) const
 
 CorvaneProcessor::~CorvaneProcessor()
 {
+    parameters.removeParameterListener (ParamIDs::capoQuality, this);
     stopRecording();
 }
 
@@ -121,8 +124,22 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     doubler.prepare (spec);
     updateToneFilters (chainParameters.bodyAmount(), chainParameters.brillianceAmount());
     reverbStage.prepare (sampleRate);
-    capoShifter.prepareCapo (sampleRate);
+    virtualCapo.prepare (sampleRate, blockSize);
+    reportLatency (chainParameters.capoInQuality());
     tuner.prepare (sampleRate);
+}
+
+void CorvaneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == ParamIDs::capoQuality)
+        reportLatency (newValue > 0.5f);
+}
+
+void CorvaneProcessor::reportLatency (bool capoQuality)
+{
+    const auto latency = capoQuality ? virtualCapo.qualityLatency() : 0;
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
 }
 
 void CorvaneProcessor::releaseResources()
@@ -186,7 +203,7 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     bodyImage.adoptPending();
 
     auto* channel0 = buffer.getWritePointer (0);
-    capoShifter.process (channel0, numSamples, chainParameters.capoSemitones());
+    virtualCapo.process (channel0, numSamples, chainParameters.capoSemitones(), chainParameters.capoInQuality());
     if (tunerEnabled.load())
         tuner.feed (channel0, numSamples, [this] (float frequencyHz) { publishTuning (frequencyHz); });
 

@@ -3,7 +3,6 @@
 #include "capture/CaptureTake.h"
 #include "engine/AttackShaper.h"
 #include "engine/BodyImage.h"
-#include "engine/CapoShifter.h"
 #include "engine/ChainParameters.h"
 #include "engine/CompressorStage.h"
 #include "engine/Doubler.h"
@@ -14,6 +13,7 @@
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
 #include "engine/Tuner.h"
+#include "engine/VirtualCapo.h"
 #include "recorder/Recorder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -26,7 +26,8 @@
 
 // The one audio processor of Tambrel. It owns the parameters and every DSP
 // stage, and runs the mono guitar chain on input channel 0.
-class CorvaneProcessor final : public juce::AudioProcessor
+class CorvaneProcessor final : public juce::AudioProcessor,
+                               private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     CorvaneProcessor();
@@ -123,6 +124,11 @@ public:
     std::atomic<int> tunerNote { -1 };
     std::atomic<float> tunerCents { 0.0f };
     std::atomic<unsigned int> tunerAnalyses { 0 };
+    // Input samples per analysed window at the prepared rate.
+    int tunerWindowLength() const noexcept { return tuner.inputSamplesPerWindow(); }
+
+    // The latency the capo's quality mode adds at the prepared rate.
+    int capoQualityLatency() const noexcept { return virtualCapo.qualityLatency(); }
 
     // Level meter, published once per block: the ring of block peaks of
     // channel 0 and the number of peaks written so far (the next slot is
@@ -163,8 +169,12 @@ private:
 
     ChainParameters chainParameters { parameters };
 
+    // The latency the capo's mode adds, told to the host when it changes.
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void reportLatency (bool capoQuality);
+
     // Both paths start with the capo; the tuner listens after it.
-    CapoShifter capoShifter;
+    VirtualCapo virtualCapo;
     Tuner tuner;
 
     void loadBuiltInFiles();

@@ -26,6 +26,7 @@ void PitchDetector::prepare (double newSampleRate)
     maxLag = std::min (static_cast<int> (newSampleRate / 60.0), largestMaxLag);
 
     values.assign (static_cast<size_t> (largestMaxLag) + 2, 0.0f);
+    sums.assign (values.size(), 0.0f);
     energy.assign (static_cast<size_t> (windowSize) + 1, 0.0);
     candidates.clear();
     candidates.reserve (static_cast<size_t> (largestMaxLag) / 2 + 2);
@@ -33,11 +34,37 @@ void PitchDetector::prepare (double newSampleRate)
 
 float PitchDetector::detectPitch (const float* window) noexcept
 {
+    beginWindow();
+    accumulate (window, 0, windowSize);
+    return finishWindow (window);
+}
+
+void PitchDetector::beginWindow() noexcept
+{
+    std::fill (sums.begin(), sums.end(), 0.0f);
+}
+
+void PitchDetector::accumulate (const float* x, int from, int to) noexcept
+{
+    // Every pair (j, j + lag) whose later sample is in [from, to).
+    if (sums.empty())
+        return;
+
+    for (int lag = minLag; lag <= maxLag; ++lag)
+    {
+        const auto start = std::max (from, lag);
+        if (start < to)
+            sums[static_cast<size_t> (lag)] += dsp::dotProduct (x + start, x + start - lag, static_cast<size_t> (to - start));
+    }
+}
+
+float PitchDetector::finishWindow (const float* window) noexcept
+{
     candidates.clear();
     if (maxLag < minLag || values.empty())
         return 0.0f;
 
-    computeValues (window);
+    normalise (window);
     collectCandidates();
 
     const auto* chosen = choosePeriod();
@@ -47,7 +74,7 @@ float PitchDetector::detectPitch (const float* window) noexcept
     return sampleRate / refinedLag (chosen->lag);
 }
 
-void PitchDetector::computeValues (const float* x) noexcept
+void PitchDetector::normalise (const float* x) noexcept
 {
     // Running energy, so that each lag's normalising sum
     // m = sum x[j]^2 + x[j + lag]^2 over j < n is two look-ups.
@@ -59,7 +86,7 @@ void PitchDetector::computeValues (const float* x) noexcept
     for (int lag = minLag; lag <= maxLag; ++lag)
     {
         const auto n = static_cast<size_t> (windowSize - lag);
-        const auto r = dsp::dotProduct (x, x + lag, n);
+        const auto r = sums[static_cast<size_t> (lag)];
         const auto m = static_cast<float> (energy[n] + total - energy[static_cast<size_t> (lag)]);
         values[static_cast<size_t> (lag)] = m > 1.0e-10f ? 2.0f * r / m : 0.0f;
     }

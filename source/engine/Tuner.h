@@ -8,7 +8,9 @@
 // Collects channel 0 into non-overlapping windows of 4096 samples and
 // analyses each full window for its pitch. Above 96 kHz the samples are
 // decimated first, so that a window holds enough periods of the low E and
-// its period fits the detector's lag range.
+// its period fits the detector's lag range. The correlations are gathered
+// block by block as the window fills, so the block that completes a window
+// costs about what any other does.
 class Tuner
 {
 public:
@@ -34,11 +36,15 @@ public:
             tunerBuffer[static_cast<size_t> (tunerFill++)] = kept;
             if (tunerFill == windowSize)
             {
-                publish (detector.detectPitch (tunerBuffer.data()));
+                publish (finishWindow());
                 tunerFill = 0;
             }
         }
+        analyseNewSamples();
     }
+
+    // Input samples per window: the window times the decimation factor.
+    int inputSamplesPerWindow() const noexcept { return windowSize * decimator.factor(); }
 
     // What the display shows for a measured frequency: the nearest MIDI
     // note (A4 = 440 Hz = 69) and the deviation from it in cents, or
@@ -55,8 +61,12 @@ public:
     const std::vector<float>& window() const noexcept { return tunerBuffer; }
 
 private:
+    void analyseNewSamples() noexcept;
+    float finishWindow() noexcept;
+
     std::vector<float> tunerBuffer;
     int tunerFill = 0;
+    int analysedUpTo = 0;
     TunerDecimator decimator;
     PitchDetector detector;
 };

@@ -154,8 +154,9 @@ TEST (TunerReading, RoundsToTheNearestNoteAndRefusesTheEndsOfTheRange)
 }
 
 // The tuner as the block callback feeds it: up to 96 kHz every window goes
-// to the detector as it is; above, the signal is decimated first, and every
-// string still reads right.
+// to the detector as it is (its correlations gathered block by block, so
+// only the rounding of the sums differs); above, the signal is decimated
+// first, and every string still reads right.
 TEST (TunerAtDeviceRates, EveryStringReadsWithin5Cents)
 {
     const std::array notes { 82.407f, 110.0f, 146.832f, 195.998f, 246.942f, 329.628f, 659.255f };
@@ -181,7 +182,8 @@ TEST (TunerAtDeviceRates, EveryStringReadsWithin5Cents)
                 {
                     PitchDetector detector;
                     detector.prepare (sampleRate);
-                    EXPECT_EQ (readings[0], detector.detectPitch (signal.data())) << "the window goes straight in";
+                    const auto whole = detector.detectPitch (signal.data());
+                    EXPECT_NEAR (readings[0], whole, 1.0e-5f * whole) << "the window goes straight in";
                 }
                 ASSERT_GT (readings[0], 0.0f);
                 EXPECT_EQ (Tuner::readingFor (readings[0]).note, std::lround (GuitarSignals::semitonesOf (noteHz)));

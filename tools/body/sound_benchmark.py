@@ -31,6 +31,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from scipy import signal    # noqa: E402
 
+import capo_quality         # noqa: E402
 import guitars              # noqa: E402
 import material             # noqa: E402
 import renders              # noqa: E402
@@ -105,6 +106,7 @@ def print_table(description, table):
 def main(argv):
     parser = argparse.ArgumentParser(description="LTAS distance of Tambrel's output to miked acoustics.")
     parser.add_argument("--body-ir", type=Path, help="also measure this body image (mono WAV)")
+    parser.add_argument("--capo-only", action="store_true", help="measure only how the capo keeps notes in tune")
     args = parser.parse_args(argv)
     renders.require_tools()
     if args.body_ir and not args.body_ir.is_file():
@@ -118,12 +120,13 @@ def main(argv):
         if not has_body_mix:
             print("note: this tambrel-render has no bodyMix parameter; the columns marked * apply "
                   "the image after the chain's output, an estimate of the stage", file=sys.stderr)
-        tables = measure(folder, has_body_mix, args.body_ir)
+        tables = {} if args.capo_only else measure(folder, has_body_mix, args.body_ir)
+        capo_table, capo_floor = capo_quality.measure(folder)
 
-    for number, guitar in enumerate(guitars.ALL):
-        if number:
-            print()
+    for guitar in guitars.ALL if tables else []:
         print_table(guitar.description, tables[guitar.key])
+        print()
+    capo_quality.print_table(capo_table, capo_floor)
 
 
 if __name__ == "__main__":

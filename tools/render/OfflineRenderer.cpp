@@ -57,17 +57,26 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    // A processor that reports latency is run that much past the end of the
+    // file on silence, and the start of its output is dropped, so that the
+    // result lines up with the input and is as long.
+    const auto latency = static_cast<juce::int64> (juce::jmax (0, processor.getLatencySamples()));
+    auto toDrop = latency;
+
     const auto bufferChannels = juce::jmax (inputChannels, outputChannels);
     juce::AudioBuffer<float> fileBlock (fileChannels, blockSize);
     juce::AudioBuffer<float> deviceBlock (bufferChannels, blockSize);
     juce::MidiBuffer midi;
 
-    for (juce::int64 position = 0; position < totalSamples; position += blockSize)
+    for (juce::int64 position = 0; position < totalSamples + latency; position += blockSize)
     {
-        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, totalSamples - position));
+        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, totalSamples + latency - position));
+        const auto fromFile = static_cast<int> (juce::jlimit<juce::int64> (0, numSamples, totalSamples - position));
 
         fileBlock.setSize (fileChannels, numSamples, false, false, true);
-        input.readNext (fileBlock, numSamples);
+        fileBlock.clear();
+        if (fromFile > 0)
+            input.readNext (fileBlock, fromFile);
 
         // A mono file feeds channel 0; a second input channel only carries
         // the file's second channel when there is one.
@@ -82,7 +91,9 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
 
         processor.processBlock (deviceBlock, midi);
 
-        if (! writer->writeFromAudioSampleBuffer (deviceBlock, 0, numSamples))
+        const auto dropped = static_cast<int> (juce::jmin<juce::int64> (toDrop, numSamples));
+        toDrop -= dropped;
+        if (dropped < numSamples && ! writer->writeFromAudioSampleBuffer (deviceBlock, dropped, numSamples - dropped))
         {
             output.throwIfFailed();
             ioError ("write error in " + target.getFullPathName());

@@ -146,7 +146,8 @@ void refuseWritingWhatIsRead (const std::vector<NamedFile>& readFiles, const std
 }
 
 // The tuner is on from the first sample and analyses back-to-back windows,
-// so the n-th reading belongs to the window ending at sample n * 4096.
+// so the n-th reading belongs to the window ending at input sample n times
+// the window's length (4096, times the decimation factor above 96 kHz).
 void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
 {
     processor.tunerEnabled = true;
@@ -159,7 +160,7 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
         printed = analyses;
         // Rounded here so that a reading a hair below zero prints as 0.00.
         const auto cents = std::round (processor.tunerCents.load() * 100.0f) / 100.0f + 0.0f;
-        const auto windowEnd = static_cast<double> (analyses) * Tuner::windowSize / processor.getSampleRate();
+        const auto windowEnd = static_cast<double> (analyses) * processor.tunerWindowLength() / processor.getSampleRate();
         std::cout << juce::String (windowEnd, 6) << " " << juce::String (processor.tunerFrequency.load(), 3) << " "
                   << processor.tunerNote.load() << " " << juce::String (cents == 0.0f ? 0.0f : cents, 2) << "\n";
     };
