@@ -1,55 +1,34 @@
-// Runs the benchmarks and, after them, prints the impulse response's
-// real-time factors side by side: Tambrel's stage, the direct form and the
-// framework's convolution on the same response.
+// Runs the benchmarks and, after them, prints tables that set related ones
+// side by side: the impulse response's real-time factors (Tambrel's stage,
+// the direct form and the framework's convolution on the same response)
+// and the capo's two modes. With --block-timing it instead times every
+// block of the chain at each rate, tuner off and on, and prints that table.
 
+#include "BlockTimingTable.h"
+#include "ComparingReporter.h"
 #include "TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <iostream>
-#include <map>
 
 namespace
 {
-class ComparingReporter : public benchmark::ConsoleReporter
+bool asksForBlockTiming (int argc, char** argv)
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                if (const auto counter = run.counters.find ("rtf"); counter != run.counters.end())
-                    rtf[run.benchmark_name()] = counter->second.value;
-    }
+    return argc == 2 && std::strcmp (argv[1], "--block-timing") == 0;
+}
 
-    // One table of the impulse response's real-time factors: the stage,
-    // the direct form and the framework's convolution on the same taps.
-    void printRatios() const
-    {
-        const auto rtfOf = [this] (const std::string& name) -> std::string
-        {
-            const auto found = rtf.find (name);
-            return found != rtf.end() ? juce::String (found->second, 4).toStdString() : "-";
-        };
-
-        std::cout << "\nimpulse response, 8192 taps, rtf:    stage     direct    juce::dsp::Convolution\n";
-        for (const auto* rate : { "48000", "192000" })
-            for (const auto* block : { "64", "512" })
-            {
-                const auto args = std::string ("/") + rate + "/" + block;
-                std::cout << "  " << rate << " Hz, blocks of " << block << (std::string (block) == "64" ? " " : "")
-                          << (std::string (rate) == "48000" ? " " : "") << "       "
-                          << rtfOf ("impulseResponseStage" + args) << "    " << rtfOf ("impulseResponseDirectForm" + args)
-                          << "    " << rtfOf ("juceConvolution" + args) << "\n";
-            }
-    }
-
-private:
-    std::map<std::string, double> rtf;
-};
+bool asksForHelp (int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp (argv[i], "--help") == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -58,13 +37,26 @@ int main (int argc, char** argv)
     const TemporaryHome home;
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
+    if (asksForBlockTiming (argc, argv))
+    {
+        printBlockTimingTable (std::cout);
+        return 0;
+    }
+
+    // The library prints its own flags and exits; this mode is ours.
+    if (asksForHelp (argc, argv))
+        std::cout << argv[0] << " --block-timing\n"
+                  << "          times every 64-sample block of the chain at each supported rate, tuner off\n"
+                  << "          and on, and prints the table (under half a minute); no other flags\n\n";
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
     ComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printRatios();
+    reporter.printResponseTable (std::cout);
+    reporter.printCapoTable (std::cout);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,7 +3,6 @@
 // of audio takes 10 ms of one core.
 
 #include "engine/AttackShaper.h"
-#include "engine/CapoShifter.h"
 #include "engine/CompressorStage.h"
 #include "engine/CorvaneProcessor.h"
 #include "engine/Doubler.h"
@@ -14,32 +13,27 @@
 #include "engine/ParamIDs.h"
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
+#include "engine/VirtualCapo.h"
 
+#include "ProcessorSetup.h"
 #include "RealTimeFactor.h"
 
 #include <benchmark/benchmark.h>
-
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 
-void setPlain (juce::AudioProcessorValueTreeState& parameters, const char* id, float value)
+// Blocks run before the timing starts, so that what a stage does once (the
+// quality capo's fade-in, filling delay lines) is not counted.
+constexpr double warmUpSeconds = 0.5;
+
+int warmUpBlocks (int blockSize)
 {
-    auto* parameter = parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    return static_cast<int> (warmUpSeconds * sampleRate) / blockSize;
 }
 
-// A fresh guitar-level signal each block, so no stage sees silence.
-void fillGuitarNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        buffer.setSample (0, i, (random.nextFloat() - 0.5f) * 0.2f);
-}
-
-// Audio seconds per iteration, reported as time per audio second.
-
-enum class Path { passThrough, chain, fullChain };
+enum class Path { passThrough, chain, fullChain, fullChainQualityCapo };
 
 void processBlock (benchmark::State& state, Path path)
 {
@@ -51,7 +45,7 @@ void processBlock (benchmark::State& state, Path path)
     auto& parameters = processor.parameters;
     setPlain (parameters, ParamIDs::bypass, path == Path::passThrough ? 0.0f : 1.0f);
 
-    if (path == Path::fullChain)
+    if (path == Path::fullChain || path == Path::fullChainQualityCapo)
     {
         setPlain (parameters, ParamIDs::attack, 1.0f);
         setPlain (parameters, ParamIDs::compAmount, 50.0f);
@@ -60,12 +54,18 @@ void processBlock (benchmark::State& state, Path path)
         setPlain (parameters, ParamIDs::doublerSpread, 50.0f);
         setPlain (parameters, ParamIDs::eq1k, 6.0f);
         setPlain (parameters, ParamIDs::capo, 5.0f);
+        setPlain (parameters, ParamIDs::capoQuality, path == Path::fullChainQualityCapo ? 1.0f : 0.0f);
         processor.tunerEnabled = true;
     }
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     juce::Random random (1);
+    for (int block = warmUpBlocks (blockSize); --block >= 0;)
+    {
+        fillGuitarNoise (buffer, random);
+        processor.processBlock (buffer, midi);
+    }
     for (auto _ : state)
     {
         fillGuitarNoise (buffer, random);
@@ -78,6 +78,7 @@ void processBlock (benchmark::State& state, Path path)
 void passThroughPath (benchmark::State& state) { processBlock (state, Path::passThrough); }
 void chainPath (benchmark::State& state) { processBlock (state, Path::chain); }
 void fullChainPath (benchmark::State& state) { processBlock (state, Path::fullChain); }
+void fullChainQualityCapoPath (benchmark::State& state) { processBlock (state, Path::fullChainQualityCapo); }
 
 // One stage alone over channel 0 (or the whole buffer), as the chain runs it.
 template <typename Run>
@@ -86,6 +87,11 @@ void stage (benchmark::State& state, Run&& run)
     const auto blockSize = static_cast<int> (state.range (0));
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);
+    for (int block = warmUpBlocks (blockSize); --block >= 0;)
+    {
+        fillGuitarNoise (buffer, random);
+        run (buffer, blockSize);
+    }
     for (auto _ : state)
     {
         fillGuitarNoise (buffer, random);
@@ -159,15 +165,21 @@ void doubler (benchmark::State& state)
     doubler.prepare (specFor (state));
     stage (state, [&] (auto& buffer, int n) { doubler.process (buffer.getWritePointer (1), n, 50.0f, sampleRate); });
 }
-void capo (benchmark::State& state)
+
+// The capo as the chain runs it, in either mode, at +5 semitones.
+void capoInMode (benchmark::State& state, bool quality)
 {
-    CapoShifter capo;
-    capo.prepareCapo (sampleRate);
-    stage (state, [&] (auto& buffer, int n) { capo.process (buffer.getWritePointer (0), n, 5); });
+    VirtualCapo capo;
+    capo.prepare (sampleRate, static_cast<int> (state.range (0)), quality);
+    stage (state, [&] (auto& buffer, int n) { capo.process (buffer.getWritePointer (0), n, 5, quality); });
 }
 
-// One analysis of a full window: the cost lands on the block that fills it.
-// The rtf counter spreads it over the window's 4096 samples.
+void capo (benchmark::State& state) { capoInMode (state, false); }
+void capoQuality (benchmark::State& state) { capoInMode (state, true); }
+
+// One analysis of a whole window at once. The tuner spreads the same work
+// over the blocks that fill the window; the rtf counter spreads it over the
+// window's 4096 samples.
 void tunerAnalysis (benchmark::State& state)
 {
     PitchDetector detector;
@@ -186,6 +198,7 @@ void tunerAnalysis (benchmark::State& state)
 BENCHMARK (passThroughPath)->Arg (64)->Arg (512);
 BENCHMARK (chainPath)->Arg (64)->Arg (512);
 BENCHMARK (fullChainPath)->Arg (64)->Arg (512);
+BENCHMARK (fullChainQualityCapoPath)->Arg (64)->Arg (512);
 BENCHMARK (noiseGate)->Arg (64)->Arg (512);
 BENCHMARK (attackShaper)->Arg (64)->Arg (512);
 BENCHMARK (exciter)->Arg (64)->Arg (512);
@@ -195,4 +208,5 @@ BENCHMARK (compressor)->Arg (64)->Arg (512);
 BENCHMARK (reverb)->Arg (64)->Arg (512);
 BENCHMARK (doubler)->Arg (64)->Arg (512);
 BENCHMARK (capo)->Arg (64)->Arg (512);
+BENCHMARK (capoQuality)->Arg (64)->Arg (512);
 BENCHMARK (tunerAnalysis)->Unit (benchmark::kMillisecond);

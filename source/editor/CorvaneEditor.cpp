@@ -13,6 +13,8 @@ namespace
 {
 constexpr int defaultWidth = 1600, defaultHeight = 900;
 constexpr float fallbackStageAspect = 0.6666667f;
+// The footer knobs' gold, for the latency the capo's quality mode adds.
+const juce::Colour latencyColour { 0xFFD9B88F };
 
 
 juce::Image embeddedImage (const void* data, int size)
@@ -99,6 +101,17 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     // After the attachment, which installs the parameter's own text.
     transposeKnob.textFromValueFunction = transposeText;
     transposeKnob.updateText();
+    // The capo's quality mode: in tune, but played late by the latency
+    // shown under the switch while it is on.
+    addAndMakeVisible (capoQualitySwitch);
+    capoQualityAttachment = attachButton (capoQualitySwitch, ParamIDs::capoQuality);
+    // After the attachment, which installs the parameter's own tooltip.
+    capoQualitySwitch.setTooltip ("High-quality capo: in tune, adds latency");
+    setUpCaption (capoLatencyCaption);
+    capoLatencyCaption.setJustificationType (juce::Justification::centred);
+    capoLatencyCaption.setColour (juce::Label::textColourId, latencyColour);
+    addChildComponent (capoLatencyCaption);
+    refreshCapoLatency();
     setUpFooterKnob (gateKnob, gateLabel, "GATE", gateAttachment, ParamIDs::gateThresh, -100.0, 0.0, 0.1, 1, " dB", 100);
     setUpFooterKnob (compKnob, compLabel, "COMP", compAttachment, ParamIDs::compAmount, 0.0, 100.0, 0.1, 1, " %", 150);
     setUpFooterKnob (doublerKnob, doublerLabel, "DOUBLER", doublerAttachment, ParamIDs::doublerSpread, 0.0, 100.0, 0.1, 1, " %", 150);
@@ -228,7 +241,7 @@ CorvaneEditor::~CorvaneEditor()
     for (auto* attachment : { &inputGainAttachment, &outputGainAttachment, &attackAttachment, &bodyAttachment,
                               &airAttachment, &brillianceAttachment })
         attachment->reset();
-    for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment })
+    for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment, &capoQualityAttachment })
         attachment->reset();
     for (auto* attachment : { &transposeAttachment, &gateAttachment, &compAttachment, &doublerAttachment,
                               &globalInAttachment, &globalOutAttachment, &imageAttachment })
@@ -262,6 +275,24 @@ juce::String CorvaneEditor::transposeText (double semitones)
     return (n > 0 ? "+" + juce::String (n) : juce::String (n)) + " st";
 }
 
+juce::String CorvaneEditor::latencyText (int latencySamples, double sampleRate)
+{
+    if (latencySamples <= 0 || sampleRate <= 0.0)
+        return {};
+    return "+" + juce::String (juce::roundToInt (1000.0 * latencySamples / sampleRate)) + " ms";
+}
+
+void CorvaneEditor::refreshCapoLatency()
+{
+    // The processor reports the latency as the parameter changes, whoever
+    // changes it (this switch, a preset, the host, automation).
+    const auto* quality = audioProcessor.parameters.getRawParameterValue (ParamIDs::capoQuality);
+    const auto on = quality != nullptr && quality->load() > 0.5f;
+    const auto text = on ? latencyText (audioProcessor.getLatencySamples(), audioProcessor.getSampleRate()) : juce::String();
+    capoLatencyCaption.setText (text, juce::dontSendNotification);
+    capoLatencyCaption.setVisible (text.isNotEmpty());
+}
+
 void CorvaneEditor::setUpCaption (juce::Label& caption)
 {
     // Captions use their whole box and narrow their letters rather than end
@@ -288,7 +319,7 @@ void CorvaneEditor::setUpFooterKnob (juce::Slider& knob, juce::Label& caption, c
                                      const juce::String& suffix, int dragSensitivity)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 16);
+    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, EditorLayout::footerValueHeight);
     knob.setLookAndFeel (&premiumKnobLnf);
     knob.setColour (juce::Slider::textBoxTextColourId, Palette::cream);
     knob.setColour (juce::Slider::textBoxBackgroundColourId, Palette::transparent);
@@ -388,6 +419,9 @@ void CorvaneEditor::resized()
         label->setBounds (labelBounds);
         label->setFont (footerCaptionFont);
     }
+    capoQualitySwitch.setBounds (l.capoQualitySwitch);
+    capoLatencyCaption.setBounds (l.capoLatencyCaption);
+    capoLatencyCaption.setFont (juce::Font (l.capoLatencyFontHeight));
     tunerButton.setBounds (l.tunerButton);
     tunerStrip.setBounds (l.tunerStrip);
     tunerStrip.setVisible (true);
@@ -468,6 +502,7 @@ void CorvaneEditor::timerCallback()
     adoptNativeTitleBar();
     recorderPresenter.refresh();
     eqSwitch.refresh();
+    refreshCapoLatency();
 
     // Said once, in the panel that shows what plays instead (a state may be
     // restored before the editor opens or while it is open).

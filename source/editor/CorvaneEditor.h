@@ -12,6 +12,7 @@
 #include "ui/EQPanel.h"
 #include "ui/FilmstripKnobLookAndFeel.h"
 #include "ui/FootswitchButton.h"
+#include "ui/LampSwitch.h"
 #include "ui/PremiumKnobLookAndFeel.h"
 #include "ui/PresetsSidebar.h"
 #include "ui/RealtimeTunerStrip.h"
@@ -29,9 +30,11 @@ class CorvaneProcessor;
 // The pedalboard: a stage picture carrying the six tone knobs, the piezo/mic
 // toggle and the two footswitches, a header with the preset name, the
 // voicing and the settings, and a footer with seven small knobs (the last
-// the body image's mix), the tuner and the equaliser switch. It builds, binds and places the controls; the controls draw
-// themselves. A 66 ms timer copies what the audio side publishes (recorder
-// state and time, levels, tuner) into the panels.
+// the body image's mix), the tuner and the equaliser switch; beside the
+// transpose knob, the capo's quality switch and the latency that mode adds.
+// It builds, binds and places the controls; the controls draw themselves.
+// A 66 ms timer copies what the audio side publishes (recorder state and
+// time, levels, tuner, latency) into the panels.
 class CorvaneEditor final : public juce::AudioProcessorEditor,
                             public juce::FileDragAndDropTarget,
                             private juce::Timer
@@ -50,6 +53,8 @@ public:
     void toggleTuner();
 
     static juce::String transposeText (double semitones);
+    // "+40 ms", in whole milliseconds; empty for no latency (or no rate).
+    static juce::String latencyText (int latencySamples, double sampleRate);
 
     // The panels, for tests and tools that look at them.
     AdvancedRecorderPanel& getRecorderPanel() noexcept { return recorderPanel; }
@@ -60,6 +65,8 @@ public:
     CapturePanel& getCapturePanel() noexcept { return capturePanel; }
     EQPanel& getEqPanel() noexcept { return eqPanel; }
     EqSwitch& getEqSwitch() noexcept { return eqSwitch; }
+    LampSwitch& getCapoQualitySwitch() noexcept { return capoQualitySwitch; }
+    const juce::Label& getCapoLatencyCaption() const noexcept { return capoLatencyCaption; }
     RecorderPresenter& getRecorderPresenter() noexcept { return recorderPresenter; }
     juce::String getPresetLabelText() const { return presetNameLabel.getText(); }
     void showPresets();
@@ -102,6 +109,7 @@ private:
     std::unique_ptr<SliderAttachment> attachSlider (juce::Slider& slider, const char* parameterId);
     std::unique_ptr<ButtonAttachment> attachButton (juce::Button& button, const char* parameterId);
     void setTunerButtonLook (bool on);
+    void refreshCapoLatency();
     void rescalePictures();
     void timerCallback() override;
     void adoptNativeTitleBar();
@@ -132,6 +140,9 @@ private:
     std::unique_ptr<SliderAttachment> transposeAttachment;
     FineDragSlider transposeKnob;
     juce::Label transposeLabel;
+    LampSwitch capoQualitySwitch { "HQ" };
+    juce::Label capoLatencyCaption;
+    std::unique_ptr<ButtonAttachment> capoQualityAttachment;
     FineDragSlider gateKnob;
     juce::Label gateLabel;
     std::unique_ptr<SliderAttachment> gateAttachment;

@@ -54,10 +54,25 @@ void layOutFooter (EditorLayout& l, int width, int height)
     l.globalOutKnob = { outX, knobY, knob, knob };
     l.globalOutLabel = { outX, captionY, knob, captionH };
 
+    // The capo's quality switch: a narrow plate left of the transpose knob,
+    // centred on the row like the knob's dial (whose own margin keeps them
+    // apart), as wide as the latency under it needs ("+40 ms"). Its legend
+    // stops growing with the captions, and so does the plate.
+    constexpr int switchToKnob = 2, switchMaxWidth = 46, switchMaxHeight = 52;
+    l.capoLatencyFontHeight = 0.85f * l.footerCaptionFontHeight;
+    const auto switchWidth = juce::jmax (juce::jmin (part (0.5f, knob), switchMaxWidth),
+                                         static_cast<int> (3.6f * l.capoLatencyFontHeight));
+    const auto switchHeight = juce::jmin (part (0.56f, knob), switchMaxHeight);
+    const auto switchX = fx - switchToKnob - switchWidth;
+    l.capoQualitySwitch = { switchX, rowY - switchHeight / 2, switchWidth, switchHeight };
+    l.capoLatencyCaption = { switchX, knobY + knob - EditorLayout::footerValueHeight, switchWidth,
+                             EditorLayout::footerValueHeight };
+
+    // The tuner strip takes what is left before the switch, within its limits.
     constexpr int stripMaxWidth = 190, stripMinWidth = 60, stripGap = 6;
     l.tunerButton = { knob + 4 * gap, tunerY, tuner, tuner };
     const auto stripX = knob + 4 * gap + tuner + stripGap;
-    l.tunerStrip = { stripX, tunerY, juce::jmax (stripMinWidth, juce::jmin (stripMaxWidth, fx - stripX - gap)), tuner };
+    l.tunerStrip = { stripX, tunerY, juce::jmax (stripMinWidth, juce::jmin (stripMaxWidth, switchX - stripX - gap)), tuner };
 
     juce::Rectangle<int>* effectKnobs[] = { &l.transposeKnob, &l.gateKnob, &l.compKnob, &l.doublerKnob };
     juce::Rectangle<int>* effectLabels[] = { &l.transposeLabel, &l.gateLabel, &l.compLabel, &l.doublerLabel };

@@ -18,6 +18,9 @@ struct EditorLayout
     static int headerHeightFor (int height);
     static int footerHeightFor (int height);
 
+    // The height of the footer knobs' value line, at the bottom of each knob.
+    static constexpr int footerValueHeight = 16;
+
     int headerHeight = 0, footerHeight = 0, stageTopMargin = 0;
 
     // Header.
@@ -26,11 +29,15 @@ struct EditorLayout
 
     // Footer: the two global knobs at the ends, the tuner, the four effect
     // knobs centred as a group, the body image's knob after them, the
-    // equaliser switch.
+    // equaliser switch. The capo's quality switch stands just left of the
+    // transpose knob, level with its dial, and the latency it adds shows
+    // under it, on the line of the knob's value.
     Rect globalInKnob, globalInLabel, globalOutKnob, globalOutLabel;
     Rect tunerButton, tunerStrip;
     Rect transposeKnob, gateKnob, compKnob, doublerKnob;
     Rect transposeLabel, gateLabel, compLabel, doublerLabel;
+    Rect capoQualitySwitch, capoLatencyCaption;
+    float capoLatencyFontHeight = 0.0f;
     Rect imageKnob, imageLabel;
     Rect eqButton;
     float footerCaptionFontHeight = 0.0f;

@@ -124,7 +124,7 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     doubler.prepare (spec);
     updateToneFilters (chainParameters.bodyAmount(), chainParameters.brillianceAmount());
     reverbStage.prepare (sampleRate);
-    virtualCapo.prepare (sampleRate, blockSize);
+    virtualCapo.prepare (sampleRate, blockSize, chainParameters.capoInQuality());
     reportLatency (chainParameters.capoInQuality());
     tuner.prepare (sampleRate);
 }

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <numbers>
 
-void VirtualCapo::prepare (double sampleRate, int maximumBlockSize)
+void VirtualCapo::prepare (double sampleRate, int maximumBlockSize, bool quality)
 {
+    wantsQuality = quality;
     capoShifter.prepareCapo (sampleRate);
     qualityShifter.prepare (sampleRate, maximumBlockSize);
     qualityInput.assign (static_cast<size_t> (std::max (maximumBlockSize, 64)), 0.0f);
     shareStep = sampleRate > 0.0 ? static_cast<float> (1.0 / (fadeSeconds * sampleRate)) : 1.0f;
 
-    // A prepared processor starts in the mode it is set to, without a fade.
     qualityShare = wantsQuality ? 1.0f : 0.0f;
     warmUpLeft = 0;
 }
@@ -43,6 +43,7 @@ void VirtualCapo::process (float* samples, int numSamples, int capoSemitones, bo
 
     if (isSteady())
     {
+        timeDomainShift = capoSemitones;
         if (wantsQuality)
         {
             capoShifter.listen (samples, numSamples);
@@ -62,8 +63,12 @@ void VirtualCapo::process (float* samples, int numSamples, int capoSemitones, bo
 
 void VirtualCapo::crossfade (float* samples, int numSamples, int capoSemitones) noexcept
 {
+    // Fading out, the time-domain shifter keeps the shift it played: a new
+    // one would start it from its stale sweep. Fading in, it takes the new.
+    if (! wantsQuality)
+        timeDomainShift = capoSemitones;
     std::copy (samples, samples + numSamples, qualityInput.begin());
-    capoShifter.process (samples, numSamples, capoSemitones);
+    capoShifter.process (samples, numSamples, timeDomainShift);
     qualityShifter.process (qualityInput.data(), numSamples, capoSemitones);
 
     const auto target = wantsQuality ? 1.0f : 0.0f;

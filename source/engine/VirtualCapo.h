@@ -15,7 +15,8 @@
 class VirtualCapo
 {
 public:
-    void prepare (double sampleRate, int maximumBlockSize);
+    // Starts in the given mode, without a fade.
+    void prepare (double sampleRate, int maximumBlockSize, bool quality);
 
     void process (float* samples, int numSamples, int capoSemitones, bool quality) noexcept;
 
@@ -42,5 +43,6 @@ private:
     float qualityShare = 0.0f;     // 0 plays the time-domain shifter, 1 the quality one
     float shareStep = 0.0f;
     int warmUpLeft = 0;
+    int timeDomainShift = 0;      // the shift the time-domain shifter plays
     std::vector<float> qualityInput;
 };

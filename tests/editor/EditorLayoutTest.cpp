@@ -22,12 +22,15 @@ juce::String layoutFault (const EditorLayout& l, int width, int height)
         { "globalIn", l.globalInKnob }, { "tunerButton", l.tunerButton }, { "tunerStrip", l.tunerStrip },
         { "transpose", l.transposeKnob }, { "gate", l.gateKnob },         { "comp", l.compKnob },
         { "doubler", l.doublerKnob },     { "image", l.imageKnob },       { "eqButton", l.eqButton },
-        { "globalOut", l.globalOutKnob },
+        { "globalOut", l.globalOutKnob }, { "capoQualitySwitch", l.capoQualitySwitch },
+        { "capoLatencyCaption", l.capoLatencyCaption }, { "transposeLabel", l.transposeLabel },
     };
     for (size_t i = 0; i < std::size (footer); ++i)
     {
         if (footer[i].second.getX() < 0 || footer[i].second.getRight() > width || footer[i].second.getBottom() > height)
             return juce::String (footer[i].first) + " leaves the window";
+        if (footer[i].second.getY() < height - l.footerHeight)
+            return juce::String (footer[i].first) + " rises out of the footer";
         for (size_t j = i + 1; j < std::size (footer); ++j)
             if (footer[i].second.intersects (footer[j].second))
                 return juce::String (footer[i].first) + " overlaps " + footer[j].first;
@@ -106,6 +109,8 @@ TEST (EditorLayout, PlacesEveryControlAtTheInitialSize)
         { "tunerButton", &EditorLayout::tunerButton, { 184, 809, 56, 56 } },
         { "tunerStrip", &EditorLayout::tunerStrip, { 246, 809, 190, 56 } },
         { "transposeKnob", &EditorLayout::transposeKnob, { 588, 801, 88, 88 } },
+        { "capoQualitySwitch", &EditorLayout::capoQualitySwitch, { 542, 813, 44, 49 } },
+        { "capoLatencyCaption", &EditorLayout::capoLatencyCaption, { 542, 873, 44, 16 } },
         { "doublerKnob", &EditorLayout::doublerKnob, { 924, 801, 88, 88 } },
         { "imageKnob", &EditorLayout::imageKnob, { 1036, 801, 88, 88 } },
         { "eqButton", &EditorLayout::eqButton, { 1290, 809, 56, 56 } },
@@ -132,7 +137,9 @@ TEST (EditorLayout, PlacesEveryControlAtTheMinimumSize)
         { "stageBounds", &EditorLayout::stageBounds, { 276, 47, 248, 373 } },
         { "recorderPanel", &EditorLayout::recorderPanel, { 50, 118, 210, 231 } },
         { "eqPanel", &EditorLayout::eqPanel, { 540, 118, 210, 231 } },
-        { "tunerStrip", &EditorLayout::tunerStrip, { 134, 450, 138, 31 } },
+        { "tunerStrip", &EditorLayout::tunerStrip, { 134, 450, 105, 31 } },
+        { "capoQualitySwitch", &EditorLayout::capoQualitySwitch, { 251, 452, 31, 27 } },
+        { "capoLatencyCaption", &EditorLayout::capoLatencyCaption, { 251, 482, 31, 16 } },
         { "eqButton", &EditorLayout::eqButton, { 648, 450, 31, 31 } },
     };
     for (const auto& c : cases)

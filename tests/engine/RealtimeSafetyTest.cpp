@@ -107,6 +107,7 @@ TEST_P (RealtimeSafety, BlocksNeitherAllocateNorWait)
         setParameter (processor, ParamIDs::eq1k, static_cast<float> (block % 17) - 8.0f);
         setParameter (processor, ParamIDs::capo, static_cast<float> (block % 3 - 1) * 5.0f);
         setParameter (processor, ParamIDs::air, block % 4 == 0 ? 0.0f : 0.7f);
+        setParameter (processor, ParamIDs::capoQuality, (block / 7) % 2 == 1 ? 1.0f : 0.0f);
         fill (buffer, block % 2 == 0 ? 512 : 100);
 
         const ScopedRealtimeWatch watch;

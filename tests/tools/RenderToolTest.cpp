@@ -244,6 +244,32 @@ TEST_F (RenderTool, CapoShiftsWhatTheTunerReadsAndBothOutputs)
     }
 }
 
+// The capo's quality mode plays a fixed latency late; the render makes it
+// up, so that at no shift its output is the input, sample for sample in
+// place, and as long; shifted, it is in tune from the first seconds on.
+TEST_F (RenderTool, CompensatesTheQualityCapoLatency)
+{
+    const auto input = writeSine ("in.wav", 1, 44100.0, 44100);
+    ASSERT_EQ (runRender ({ "--set", "bypass=0", "--block", "100", input, path ("plain.wav") }).exitCode, 0);
+    const auto result = runRender ({ "--set", "bypass=0", "--set", "capoQuality=1", "--block", "100", input, path ("hq.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto plain = TestSupport::readWav (scratch.file ("plain.wav"));
+    const auto quality = TestSupport::readWav (scratch.file ("hq.wav"));
+    ASSERT_EQ (quality.audio.getNumSamples(), plain.audio.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < plain.audio.getNumSamples(); ++i)
+            ASSERT_EQ (quality.audio.getSample (channel, i), plain.audio.getSample (channel, i)) << "channel " << channel << ", sample " << i;
+
+    const auto octave = runRender ({ "--set", "capoQuality=1", "--set", "capo=12", input, path ("octave.wav") });
+    ASSERT_EQ (octave.exitCode, 0) << octave.output;
+    const auto shifted = TestSupport::readWav (scratch.file ("octave.wav"));
+    PitchDetector detector;
+    detector.prepare (44100.0);
+    const auto measured = detector.detectPitch (shifted.audio.getReadPointer (0, 8000));
+    EXPECT_LT (std::abs (GuitarSignals::centsBetween (measured, 880.0)), 1.0);
+}
+
 TEST_F (RenderTool, ModelAndImpulseResponseShapeTheChain)
 {
     // A quiet tone, so that the soft clip at the end stays linear.
