@@ -58,34 +58,41 @@ juce::Result render (CorvaneProcessor& processor, const std::vector<float>& pick
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
+    // Run past the end by the processor's latency (the capo's quality mode)
+    // and drop as much from the start, so the output lines up with the pickup.
+    const auto latency = static_cast<size_t> (std::max (0, processor.getLatencySamples()));
     chainOutput.resize (pickup.size());
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
     const auto total = pickup.size();
     auto blocksDone = 0;
 
-    for (size_t position = 0; position < total; position += blockSize)
+    for (size_t position = 0; position < total + latency; position += blockSize)
     {
         if (progress && blocksDone++ % blocksPerProgressCall == 0
-            && ! progress (static_cast<double> (position) / static_cast<double> (total)))
+            && ! progress (static_cast<double> (std::min (position, total)) / static_cast<double> (total)))
         {
             processor.releaseResources();
             chainOutput.clear();
             return juce::Result::fail ("cancelled");
         }
 
-        const auto numSamples = static_cast<int> (std::min<size_t> (blockSize, total - position));
+        const auto numSamples = static_cast<int> (std::min<size_t> (blockSize, total + latency - position));
         block.setSize (2, numSamples, false, false, true);
         block.clear();
-        block.copyFrom (0, 0, pickup.data() + position, numSamples);
+        if (position < total)
+            block.copyFrom (0, 0, pickup.data() + position, static_cast<int> (std::min<size_t> (static_cast<size_t> (numSamples), total - position)));
 
         processor.processBlock (block, midi);
 
         const auto* left = block.getReadPointer (0);
         const auto* right = block.getReadPointer (1);
         for (int i = 0; i < numSamples; ++i)
-            chainOutput[position + static_cast<size_t> (i)]
-                = static_cast<float> (0.5 * (static_cast<double> (left[i]) + static_cast<double> (right[i])));
+        {
+            const auto at = position + static_cast<size_t> (i);
+            if (at >= latency && at - latency < total)
+                chainOutput[at - latency] = static_cast<float> (0.5 * (static_cast<double> (left[i]) + static_cast<double> (right[i])));
+        }
     }
 
     processor.releaseResources();

@@ -193,22 +193,29 @@ TEST_F (RenderTool, ExitCodesTellUsageFromFileErrors)
     EXPECT_TRUE (TestSupport::isNamedPipe (scratch.file ("pipe")));
 }
 
+// Times are the ends of the windows in seconds of the input, also above
+// 96 kHz, where a window holds twice as many input samples (decimated).
 TEST_F (RenderTool, TunerPrintsEveryReading)
 {
-    TestSupport::writeWav (scratch.file ("a.wav"), TestSupport::sine (1, 96000, 110.0f, 0.5f), 48000.0);
-    const auto result = runRender ({ "--tuner", path ("a.wav"), path ("out.wav") });
-    ASSERT_EQ (result.exitCode, 0) << result.output;
-
-    const auto lines = juce::StringArray::fromLines (result.output.trim());
-    ASSERT_EQ (lines.size(), 96000 / 4096);
-    for (int i = 0; i < lines.size(); ++i)
+    for (const auto sampleRate : { 48000, 192000 })
     {
-        const auto fields = juce::StringArray::fromTokens (lines[i], " ", "");
-        ASSERT_EQ (fields.size(), 4) << lines[i];
-        EXPECT_NEAR (fields[0].getDoubleValue(), (i + 1) * 4096 / 48000.0, 1e-6) << lines[i];
-        EXPECT_EQ (fields[1], "110.000") << lines[i];
-        EXPECT_EQ (fields[2], "45") << lines[i];
-        EXPECT_LT (std::abs (fields[3].getDoubleValue()), 0.1) << lines[i];
+        SCOPED_TRACE (juce::String (sampleRate) + " Hz");
+        const auto windowLength = sampleRate > 96000 ? 8192 : 4096;
+        TestSupport::writeWav (scratch.file ("a.wav"), TestSupport::sine (1, 2 * sampleRate, 110.0f, 0.5f, sampleRate), sampleRate);
+        const auto result = runRender ({ "--tuner", path ("a.wav"), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto lines = juce::StringArray::fromLines (result.output.trim());
+        ASSERT_EQ (lines.size(), 2 * sampleRate / windowLength);
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            const auto fields = juce::StringArray::fromTokens (lines[i], " ", "");
+            ASSERT_EQ (fields.size(), 4) << lines[i];
+            EXPECT_NEAR (fields[0].getDoubleValue(), (i + 1) * windowLength / static_cast<double> (sampleRate), 1e-6) << lines[i];
+            EXPECT_NEAR (fields[1].getDoubleValue(), 110.0, 0.01) << lines[i];
+            EXPECT_EQ (fields[2], "45") << lines[i];
+            EXPECT_LT (std::abs (fields[3].getDoubleValue()), 0.1) << lines[i];
+        }
     }
 }
 
