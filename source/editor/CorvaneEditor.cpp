@@ -89,7 +89,6 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     acousticSwitch = std::make_unique<FootswitchButton> ("Acoustic", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);
     addAndMakeVisible (*acousticSwitch);
     acousticAttachment = attachButton (*acousticSwitch, ParamIDs::bypass);
-    // Its parameter is called "Bypass", though on is the acoustic chain playing.
     acousticSwitch->setTitle ("Acoustic");
     acousticSwitch->setTooltip ("Acoustic: the acoustic chain on or off");
     reverbSwitch = std::make_unique<FootswitchButton> ("Reverb", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);

@@ -125,6 +125,7 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     updateToneFilters (chainParameters.bodyAmount(), chainParameters.brillianceAmount());
     reverbStage.prepare (sampleRate);
     virtualCapo.prepare (sampleRate, blockSize, chainParameters.capoInQuality());
+    bypassDelay.prepare (virtualCapo.qualityLatency());
     reportLatency (chainParameters.capoInQuality());
     tuner.prepare (sampleRate);
 }
@@ -180,6 +181,16 @@ void CorvaneProcessor::setRecordingsFolder (const juce::File& folder)
     recorder.setRecordingsFolder (folder);
 }
 
+void CorvaneProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const auto numOutputChannels = getTotalNumOutputChannels();
+    if (numOutputChannels == 0 || buffer.getNumSamples() == 0)
+        return;
+
+    ChannelOps::containSamples (buffer, buffer.getNumSamples());
+    bypassDelay.process (buffer, std::min (numOutputChannels, buffer.getNumChannels()), getLatencySamples());
+}
+
 void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
@@ -193,6 +204,8 @@ void CorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     captureTake.feed (buffer.getReadPointer (0),
                       getTotalNumInputChannels() >= CaptureTake::numInputs ? buffer.getReadPointer (1) : nullptr,
                       numSamples);
+
+    bypassDelay.listen (buffer.getReadPointer (0), numSamples);
 
     // Every channel the chain may read: with two inputs and one output the
     // reverb still takes the second input channel.

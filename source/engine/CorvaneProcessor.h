@@ -12,6 +12,7 @@
 #include "engine/NoiseGate.h"
 #include "engine/ReverbStage.h"
 #include "engine/ToneFilters.h"
+#include "engine/BypassDelay.h"
 #include "engine/Tuner.h"
 #include "engine/VirtualCapo.h"
 #include "recorder/Recorder.h"
@@ -37,6 +38,8 @@ public:
     void prepareToPlay (double newSampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    // The host's bypass: the guitar on every output, the reported latency late.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -175,6 +178,7 @@ private:
 
     // Both paths start with the capo; the tuner listens after it.
     VirtualCapo virtualCapo;
+    BypassDelay bypassDelay;
     Tuner tuner;
 
     void loadBuiltInFiles();

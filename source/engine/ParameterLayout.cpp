@@ -37,7 +37,9 @@ Layout CorvaneProcessor::createParameterLayout()
 
     layout.add (makeFloat (inputGain, "Input Gain", -24.0f, 24.0f, 0.1f, 0.0f, "dB"),
                 makeFloat (outputGain, "Output Gain", -24.0f, 24.0f, 0.1f, 0.0f, "dB"),
-                makeBool (bypass, "Bypass"),
+                // Hosts show it by its footswitch: on plays the acoustic chain, and a
+                // host's own bypass control has the other name to itself.
+                makeBool (bypass, "Acoustic"),
                 makeFloat (attack, "Attack", 0.0f, 1.0f, 0.01f, 0.1f),
                 makeFloat (body, "Body", 0.0f, 1.0f, 0.01f, 0.5f),
                 makeFloat (brilliance, "Brilliance", 0.0f, 1.0f, 0.01f, 0.5f),

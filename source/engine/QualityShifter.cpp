@@ -26,13 +26,6 @@ double scaleFor (int capoSemitones)
     return std::pow (2.0, capoSemitones / 12.0);
 }
 
-// The library delays a shift down more than a shift up: its start delay
-// is its start pad divided by the pitch scale.
-int startDelayFor (int startPad, int capoSemitones)
-{
-    return static_cast<int> (std::lround (startPad / scaleFor (capoSemitones)));
-}
-
 // Hands the stretcher at most this many samples at a time: given more, the
 // R2 engine works through them a hop per call and its output falls behind.
 int chunkSizeFor (double sampleRate)
@@ -52,12 +45,6 @@ struct CountingLog final : Stretcher::Logger
     std::atomic<int>& count;
 };
 
-int startPadFor (double sampleRate)
-{
-    Stretcher probe (static_cast<size_t> (sampleRate), 1, stretcherOptions);
-    return static_cast<int> (probe.getPreferredStartPad());
-}
-
 size_t powerOfTwoAtLeast (size_t size)
 {
     size_t result = 1;
@@ -70,24 +57,25 @@ size_t powerOfTwoAtLeast (size_t size)
 QualityShifter::QualityShifter() = default;
 QualityShifter::~QualityShifter() = default;
 
-int QualityShifter::latencyFor (double sampleRate)
+bool QualityShifter::supports (double sampleRate) noexcept
 {
-    // The pad and the largest start delay, plus the stretcher's output
-    // arriving in bursts up to half a pad behind (measured across shifts,
-    // changes of shift and block sizes at 44.1 to 192 kHz), and a chunk to
-    // spare.
-    const auto pad = startPadFor (sampleRate);
-    return pad + startDelayFor (pad, lowestShift) + pad / 2 + chunkSizeFor (sampleRate);
+    // Below 32 kHz the library changes its window with the scale, and its
+    // output no longer keeps to one latency; above 192 kHz it is not made
+    // to run.
+    return sampleRate >= 32000.0 && sampleRate <= 192000.0;
 }
 
 void QualityShifter::prepare (double sampleRate, int maximumBlockSize)
 {
-    if (sampleRate <= 0.0)
+    if (! supports (sampleRate))
+    {
+        stretcher.reset();
+        latency = 0;
         return;
+    }
 
     rate = sampleRate;
     chunkSize = chunkSizeFor (sampleRate);
-    latency = latencyFor (sampleRate);
     fadeLength = std::max (1, static_cast<int> (fadeSeconds * sampleRate));
 
     stretcher = std::make_unique<Stretcher> (static_cast<size_t> (sampleRate), 1,
@@ -96,10 +84,19 @@ void QualityShifter::prepare (double sampleRate, int maximumBlockSize)
 
     // The stretcher makes what a scale needs the first time it meets the
     // scale; met here, every shift is ready before the audio thread asks.
-    retrieved.assign (static_cast<size_t> (16 * chunkSize + 4 * latency), 0.0f);
+    // Each scale's pad and start delay are noted on the way: the delay
+    // grows as the pitch goes down, and at low rates the window too.
+    retrieved.assign (static_cast<size_t> (16 * chunkSize) + 16384, 0.0f);
+    auto largestPad = 0;
+    auto largestLag = 0;
     for (int semitones = lowestShift; semitones <= -lowestShift; ++semitones)
     {
         stretcher->setPitchScale (scaleFor (semitones));
+        const auto pad = static_cast<int> (stretcher->getPreferredStartPad());
+        const auto delay = static_cast<int> (stretcher->getStartDelay());
+        startDelays[static_cast<size_t> (semitones - lowestShift)] = delay;
+        largestPad = std::max (largestPad, pad);
+        largestLag = std::max (largestLag, pad + delay);
         for (int pass = 0; pass < 4; ++pass)
         {
             const float* channels[] = { retrieved.data() };
@@ -109,6 +106,11 @@ void QualityShifter::prepare (double sampleRate, int maximumBlockSize)
                 stretcher->retrieve (outputs, std::min (static_cast<size_t> (stretcher->available()), retrieved.size()));
         }
     }
+
+    // The largest pad and start delay, plus the stretcher's output arriving
+    // in bursts up to half a pad behind (measured across shifts, changes of
+    // shift and block sizes at 32 to 192 kHz), and a chunk to spare.
+    latency = largestLag + largestPad / 2 + chunkSize;
 
     const auto ringSize = powerOfTwoAtLeast (static_cast<size_t> (2 * latency + std::max (maximumBlockSize, 1) + 4 * chunkSize));
     wet.assign (ringSize, 0.0f);
@@ -150,8 +152,7 @@ int QualityShifter::offsetFor (int capoSemitones) const noexcept
 {
     // At another scale the stream lags the input by the difference in the
     // start delays; the offset takes that back out of the fixed latency.
-    const auto pad = static_cast<int> (stretcher->getPreferredStartPad());
-    return latency - (startDelayFor (pad, capoSemitones) - startDelay);
+    return latency - (startDelays[static_cast<size_t> (capoSemitones - lowestShift)] - startDelay);
 }
 
 void QualityShifter::feedStretcher (const float* samples, int numSamples) noexcept

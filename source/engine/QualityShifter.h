@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,8 +25,14 @@ public:
     QualityShifter();
     ~QualityShifter();
 
-    // Makes the stretcher and the buffers for this rate and block size.
+    // The device rates it runs at (32 to 192 kHz).
+    static bool supports (double sampleRate) noexcept;
+
+    // Makes the stretcher and the buffers for this rate and block size; at
+    // a rate it does not support it holds nothing and reports no latency.
     void prepare (double sampleRate, int maximumBlockSize);
+
+    bool isPrepared() const noexcept { return stretcher != nullptr; }
 
     // Starts from silence, as after prepare. Allocates nothing.
     void reset() noexcept;
@@ -43,8 +50,6 @@ public:
     // meets something unplanned, such as having to allocate.
     int libraryReports() const noexcept { return reports.load(); }
 
-    // The latency at a rate, without preparing anything.
-    static int latencyFor (double sampleRate);
 
 private:
     void feedStretcher (const float* samples, int numSamples) noexcept;
@@ -61,6 +66,7 @@ private:
     int chunkSize = 64;
     int fadeLength = 1;
     int startDelay = 0;
+    std::array<int, 25> startDelays {};   // the library's at each shift, -12 .. 12
 
     // The stretcher's output, with its start delay trimmed: sample k
     // belongs to input sample k at the shift the stretcher started with.

@@ -6,9 +6,9 @@
 
 void VirtualCapo::prepare (double sampleRate, int maximumBlockSize, bool quality)
 {
-    wantsQuality = quality;
     capoShifter.prepareCapo (sampleRate);
     qualityShifter.prepare (sampleRate, maximumBlockSize);
+    wantsQuality = quality && qualityShifter.isPrepared();
     qualityInput.assign (static_cast<size_t> (std::max (maximumBlockSize, 64)), 0.0f);
     shareStep = sampleRate > 0.0 ? static_cast<float> (1.0 / (fadeSeconds * sampleRate)) : 1.0f;
 
@@ -38,6 +38,8 @@ void VirtualCapo::startTransition (bool quality) noexcept
 
 void VirtualCapo::process (float* samples, int numSamples, int capoSemitones, bool quality) noexcept
 {
+    // At a rate the quality shifter does not run at, the time-domain one plays.
+    quality = quality && qualityShifter.isPrepared();
     if (quality != wantsQuality)
         startTransition (quality);
 

@@ -20,7 +20,8 @@ public:
 
     void process (float* samples, int numSamples, int capoSemitones, bool quality) noexcept;
 
-    // What the quality mode adds to the processor's latency.
+    // What the quality mode adds to the processor's latency (0 at a rate
+    // it does not run at, where the time-domain shifter stands in).
     int qualityLatency() const noexcept { return qualityShifter.latencySamples(); }
 
     // True once the quality shifter plays alone.

@@ -19,7 +19,7 @@ struct Row
 const Row table[] = {
     { "inputGain", "Input Gain", "float", -24, 24, 0.1f, 0, "dB" },
     { "outputGain", "Output Gain", "float", -24, 24, 0.1f, 0, "dB" },
-    { "bypass", "Bypass", "bool", 0, 1, 1, 0, "" },
+    { "bypass", "Acoustic", "bool", 0, 1, 1, 0, "" },
     { "attack", "Attack", "float", 0, 1, 0.01f, 0.1f, "" },
     { "body", "Body", "float", 0, 1, 0.01f, 0.5f, "" },
     { "brilliance", "Brilliance", "float", 0, 1, 0.01f, 0.5f, "" },

@@ -142,6 +142,32 @@ TEST (QualityShifter, EveryShiftPlaysTheSameLatencyLate)
     }
 }
 
+// Below 32 kHz the library changes its window with the pitch, and above
+// 192 kHz it is not made to run: there the time-domain shifter stands in
+// and nothing is reported late.
+TEST (QualityShifter, StandsAsideAtRatesItDoesNotRunAt)
+{
+    for (const auto sampleRate : { 8000.0, 22050.0, 352800.0 })
+    {
+        CorvaneProcessor processor;
+        setParameter (processor, ParamIDs::capoQuality, 1.0f);
+        TestSupport::prepare (processor, 1, 2, sampleRate, 256);
+        EXPECT_EQ (processor.getLatencySamples(), 0) << sampleRate;
+
+        CorvaneProcessor reference;
+        TestSupport::prepare (reference, 1, 2, sampleRate, 256);
+        for (auto* p : { &processor, &reference })
+            setParameter (*p, ParamIDs::capo, 5.0f);
+        auto played = TestSupport::sine (2, 256, 220.0f, 0.3f, sampleRate);
+        auto expected = played;
+        juce::MidiBuffer midi;
+        processor.processBlock (played, midi);
+        reference.processBlock (expected, midi);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (played.getSample (0, i), expected.getSample (0, i)) << sampleRate << " Hz, sample " << i;
+    }
+}
+
 // Off, the capo is the time-domain shifter and nothing else, bit for bit;
 // the latency the host is told follows the mode.
 TEST (VirtualCapoInProcessor, TheDefaultModeIsTheTimeDomainShifterAndAddsNoLatency)

@@ -430,3 +430,17 @@ TEST_F (RenderTool, AHandEditedStateSavesOneNumberPerParameter)
     EXPECT_EQ (valueOf (ParamIDs::capo).getDoubleValue(), 2.0);
     EXPECT_EQ (valueOf (ParamIDs::body).getDoubleValue(), 0.5);
 }
+
+// Every command-line tool names itself and the one version the build has.
+TEST (CommandLineTools, PrintTheirVersion)
+{
+    const std::pair<const char*, const char*> tools[] = { { TAMBREL_RENDER_PATH, "tambrel-render" },
+                                                          { TAMBREL_CAPTURE_PATH, "tambrel-capture" },
+                                                          { TAMBREL_SNAPSHOT_PATH, "tambrel-snapshot" } };
+    for (const auto& [program, name] : tools)
+    {
+        const auto result = TestSupport::runTool (program, { "--version" });
+        EXPECT_EQ (result.exitCode, 0) << name;
+        EXPECT_EQ (result.output.trim(), juce::String (name) + " " + TAMBREL_VERSION) << name;
+    }
+}

@@ -68,6 +68,7 @@ options:
                       --set does (repeatable; see tambrel-render
                       --list-params); bodyMix is 0 while PICKUP plays
   --help              show this text
+  --version           show the version
 
 exit status: 0 success, 1 a recording, the state or OUT cannot be used (not
              a readable WAV file, recordings the capture refuses, a state

@@ -20,6 +20,12 @@ int runToolMain (const char* toolName, int argc, char* argv[], const std::functi
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
 
+    if (arguments.contains ("--version"))
+    {
+        std::cout << toolName << " " << TAMBREL_VERSION << "\n";
+        return 0;
+    }
+
     try
     {
         return run (arguments);

@@ -80,6 +80,7 @@ options:
   --list-params       print every parameter: index, identifier, name, type,
                       min, max, step, default, unit (tab-separated)
   --help              show this text
+  --version           show the version
 
 Note that the parameter "bypass" engages the acoustic chain when true; with
 it false the guitar passes through with its gains and the capo only.

@@ -46,6 +46,7 @@ const char* const usage =
     "                strings (input 1) and the same through a body-like colour\n"
     "                (input 2), so the panel shows a finished image; the image\n"
     "                is saved into the Images folder under the home\n"
+    "  --version     show the version\n"
     "\n"
     "Exit status: 0 written, 1 a file could not be read or written, 2 bad arguments.\n";
 
@@ -399,6 +400,11 @@ int main (int argc, char** argv)
     if (args.contains ("--help") || args.contains ("-h"))
     {
         std::cout << usage;
+        return exitOk;
+    }
+    if (args.contains ("--version"))
+    {
+        std::cout << "tambrel-snapshot " << TAMBREL_VERSION << "\n";
         return exitOk;
     }
 
