@@ -223,7 +223,7 @@ TEST (ParameterCommandLine, ListsEveryParameterInIndexOrder)
     const auto lines = juce::StringArray::fromLines (ParameterCommandLine::listParameters (processor).trimEnd());
     ASSERT_EQ (lines.size(), ParamIDs::numParameters);
     EXPECT_EQ (lines[0], "0\tinputGain\tInput Gain\tfloat\t-24\t24\t0.1\t0\tdB");
-    EXPECT_EQ (lines[2], "2\tbypass\tBypass\tbool\t0\t1\t1\t0\t");
+    EXPECT_EQ (lines[2], "2\tbypass\tAcoustic\tbool\t0\t1\t1\t0\t");
     EXPECT_EQ (lines[9], "9\tcapo\tCapo\tint\t-12\t12\t1\t0\t");
     EXPECT_EQ (lines[11], "11\tgate_thresh\tGate\tfloat\t-100\t0\t0.1\t-70\tdB");
     EXPECT_EQ (lines[27], "27\tglobal_out\tGlobal Output\tfloat\t-24\t24\t0.1\t0\tdB");
