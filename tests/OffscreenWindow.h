@@ -114,6 +114,16 @@ private:
     juce::RectangleList<int> invalidated;
 };
 
+// The three looks a button is painted in: at rest, under the mouse, held down.
+struct ButtonLook
+{
+    juce::Button::ButtonState state;
+    bool over, down;
+};
+inline const ButtonLook buttonLooks[] = { { juce::Button::buttonNormal, false, false },
+                                          { juce::Button::buttonOver, true, false },
+                                          { juce::Button::buttonDown, true, true } };
+
 // The largest difference of a colour channel (or alpha) between two pictures,
 // 0..255; 256 when their sizes differ.
 inline int largestDifference (const juce::Image& a, const juce::Image& b)

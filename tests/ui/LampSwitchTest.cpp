@@ -69,21 +69,13 @@ TEST (LampSwitch, LightsItsLampAndLegendOnlyWhenOn)
 // directly shows, in every state, also after the state changed.
 TEST (LampSwitch, ItsPicturesMatchItsLooksDrawnDirectly)
 {
-    struct State
-    {
-        juce::Button::ButtonState state;
-        bool over, down;
-    };
-    const State states[] = { { juce::Button::buttonNormal, false, false },
-                             { juce::Button::buttonOver, true, false },
-                             { juce::Button::buttonDown, true, true } };
     constexpr int tolerance = 8;   // a translucent picture blended once rounds differently
 
     LampSwitch hq ("HQ");
     hq.setSize (44, 49);
     for (const auto scale : { 1.0f, 2.0f })
         for (const auto on : { false, true })
-            for (const auto& s : states)
+            for (const auto& s : buttonLooks)
             {
                 hq.setToggleState (on, juce::dontSendNotification);
                 hq.setState (s.state);

@@ -40,14 +40,6 @@ std::pair<juce::Image, juce::Image> cachedAndDirect (juce::Button& button, float
 // state changes after a picture was made.
 TEST (NeuButtons, TheirPicturesMatchTheirLooksDrawnDirectly)
 {
-    struct State
-    {
-        juce::Button::ButtonState state;
-        bool over, down;
-    };
-    const State states[] = { { juce::Button::buttonNormal, false, false },
-                             { juce::Button::buttonOver, true, false },
-                             { juce::Button::buttonDown, true, true } };
     // Blending the shadow's fourteen faint layers into a picture first rounds
     // differently from blending each onto the card: up to 3 % of full scale.
     constexpr int tolerance = 8;
@@ -60,7 +52,7 @@ TEST (NeuButtons, TheirPicturesMatchTheirLooksDrawnDirectly)
             button.kind = kind;
             button.setBounds (0, 0, 91, 60);
             for (const auto lit : { false, true })
-                for (const auto& s : states)
+                for (const auto& s : buttonLooks)
                 {
                     button.lit = lit;
                     button.setState (s.state);
@@ -73,7 +65,7 @@ TEST (NeuButtons, TheirPicturesMatchTheirLooksDrawnDirectly)
 
         NeuFolderButton folder;
         folder.setBounds (0, 0, 284, 60);
-        for (const auto& s : states)
+        for (const auto& s : buttonLooks)
         {
             folder.setState (s.state);
             const auto [cached, direct] = cachedAndDirect (folder, scale, [&] (juce::Graphics& g) { folder.drawLook (g, s.down); });
