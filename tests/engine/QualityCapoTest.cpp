@@ -182,7 +182,7 @@ TEST (VirtualCapoInProcessor, TheDefaultModeIsTheTimeDomainShifterAndAddsNoLaten
     const auto input = TestSupport::noise (48000, 0.3f, 3);
     juce::AudioBuffer<float> block (2, 256);
     juce::MidiBuffer midi;
-    for (size_t start = 0; start < input.size(); start += 256)
+    for (size_t start = 0; start + 256 <= input.size(); start += 256)
     {
         const auto capo = start < 24000 ? 5 : -3;
         setParameter (processor, ParamIDs::capo, static_cast<float> (capo));
