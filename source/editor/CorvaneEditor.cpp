@@ -13,8 +13,6 @@ namespace
 {
 constexpr int defaultWidth = 1600, defaultHeight = 900;
 constexpr float fallbackStageAspect = 0.6666667f;
-// The footer knobs' gold, for the latency the capo's quality mode adds.
-const juce::Colour latencyColour { 0xFFD9B88F };
 
 
 juce::Image embeddedImage (const void* data, int size)
@@ -108,7 +106,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     capoQualitySwitch.setTooltip ("High-quality capo: in tune, adds latency");
     setUpCaption (capoLatencyCaption);
     capoLatencyCaption.setJustificationType (juce::Justification::centred);
-    capoLatencyCaption.setColour (juce::Label::textColourId, latencyColour);
+    capoLatencyCaption.setColour (juce::Label::textColourId, Palette::gold);
     addChildComponent (capoLatencyCaption);
     refreshCapoLatency();
     setUpFooterKnob (gateKnob, gateLabel, "GATE", gateAttachment, ParamIDs::gateThresh, -100.0, 0.0, 0.1, 1, " dB", 100);

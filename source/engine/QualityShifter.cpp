@@ -74,7 +74,6 @@ void QualityShifter::prepare (double sampleRate, int maximumBlockSize)
         return;
     }
 
-    rate = sampleRate;
     chunkSize = chunkSizeFor (sampleRate);
     fadeLength = std::max (1, static_cast<int> (fadeSeconds * sampleRate));
 

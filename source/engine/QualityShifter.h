@@ -61,7 +61,6 @@ private:
 
     std::atomic<int> reports { 0 };   // outlives the stretcher that counts into it
     std::unique_ptr<RubberBand::RubberBandStretcher> stretcher;
-    double rate = 0.0;
     int latency = 0;
     int chunkSize = 64;
     int fadeLength = 1;

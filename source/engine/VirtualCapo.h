@@ -24,10 +24,6 @@ public:
     // it does not run at, where the time-domain shifter stands in).
     int qualityLatency() const noexcept { return qualityShifter.latencySamples(); }
 
-    // True once the quality shifter plays alone.
-    bool playsQuality() const noexcept { return qualityShare >= 1.0f && warmUpLeft == 0; }
-
-    const CapoShifter& timeDomainShifter() const noexcept { return capoShifter; }
     const QualityShifter& qualityMode() const noexcept { return qualityShifter; }
 
     static constexpr double fadeSeconds = 0.03;

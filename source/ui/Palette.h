@@ -9,6 +9,8 @@ namespace Palette
 inline const juce::Colour cream { 0xFFF2F0D5 };
 inline const juce::Colour darkBrown { 0xFF340A0D };
 inline const juce::Colour copper { 0xFFA66B37 };
+// The footer knobs' value arcs and the figures beside them.
+inline const juce::Colour gold { 0xFFD9B88F };
 inline const juce::Colour transparent { 0x00000000 };
 inline const juce::Colour cardOutline { 0xFFD4CFBA };
 // Refusals and failures on the dark panels.

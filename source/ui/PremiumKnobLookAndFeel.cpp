@@ -1,11 +1,11 @@
 #include "ui/PremiumKnobLookAndFeel.h"
+#include "ui/Palette.h"
 
 #include <cmath>
 
 namespace
 {
 const juce::Colour trackColour { 0x45FFFFFF };
-const juce::Colour gold { 0xFFD9B88F };
 
 void strokeArc (juce::Graphics& g, float cx, float cy, float radius, float from, float to, float thickness)
 {
@@ -40,7 +40,7 @@ void PremiumKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, 
 
     if (std::abs (angle - origin) > 0.01f)
     {
-        g.setColour (gold);
+        g.setColour (Palette::gold);
         strokeArc (g, cx, cy, trackRadius, juce::jmin (angle, origin), juce::jmax (angle, origin), trackThickness);
     }
 
@@ -59,7 +59,7 @@ void PremiumKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, 
 
     const auto sinA = std::sin (angle), cosA = std::cos (angle);
     const auto tipX = cx + 0.72f * bodyRadius * sinA, tipY = cy - 0.72f * bodyRadius * cosA;
-    g.setColour (gold);
+    g.setColour (Palette::gold);
     g.drawLine (cx + 0.18f * bodyRadius * sinA, cy - 0.18f * bodyRadius * cosA, tipX, tipY,
                 juce::jmax (0.032f * size, 1.8f));
 
