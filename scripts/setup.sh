@@ -18,6 +18,7 @@ packages=(
     xvfb xauth x11-utils imagemagick xdotool python3-xlib
     jackd2 jack-tools lilv-utils jalv desktop-file-utils python3-numpy python3-scipy sox
     librubberband-dev
+    ardour lintian help2man
 )
 packages+=("$@")
 

@@ -128,6 +128,7 @@ void CorvaneProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
     bypassDelay.prepare (virtualCapo.qualityLatency());
     reportLatency (chainParameters.capoInQuality());
     tuner.prepare (sampleRate);
+    announceParameterValuesToLv2Host();
 }
 
 void CorvaneProcessor::parameterChanged (const juce::String& parameterID, float newValue)
@@ -141,6 +142,20 @@ void CorvaneProcessor::reportLatency (bool capoQuality)
     const auto latency = capoQuality ? virtualCapo.qualityLatency() : 0;
     if (latency != getLatencySamples())
         setLatencySamples (latency);
+}
+
+// The LV2 wrapper sends the host a parameter's value only when it changes and
+// answers no request for it, so a host that shows what it was last sent shows
+// 0 for every parameter until it is moved. Once the wrapper listens (it
+// prepares the plug-in when the host creates it) and after a restore, every
+// value is sent as a change; the other formats ask for values themselves, and
+// there a change would read as the player's edit.
+void CorvaneProcessor::announceParameterValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 void CorvaneProcessor::releaseResources()
@@ -335,8 +350,17 @@ bool CorvaneProcessor::hasEditor() const { return true; }
 
 int CorvaneProcessor::getNumPrograms() { return 1; }
 int CorvaneProcessor::getCurrentProgram() { return 0; }
-void CorvaneProcessor::setCurrentProgram (int) {}
-const juce::String CorvaneProcessor::getProgramName (int) { return {}; }
+// The one program hosts list (an LV2 host as a preset): every parameter at
+// its default. The player's own presets live in the window.
+void CorvaneProcessor::setCurrentProgram (int index)
+{
+    if (index != 0)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+}
+
+const juce::String CorvaneProcessor::getProgramName (int index) { return index == 0 ? "Default" : juce::String(); }
 void CorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void CorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -380,6 +404,7 @@ void CorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto restored = juce::ValueTree::fromXml (*xml);
     StateDocument::completeParameterValues (restored, *this, StateDocument::ValueForMissing::defaultValue);
     parameters.replaceState (restored);
+    announceParameterValuesToLv2Host();
 
     const auto state = parameters.copyState();
     const auto problems = loadStateFiles (state, carriedResponse, carriedImage);

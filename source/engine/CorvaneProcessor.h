@@ -175,6 +175,8 @@ private:
     // The latency the capo's mode adds, told to the host when it changes.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void reportLatency (bool capoQuality);
+    // Tells an LV2 host every parameter's value (see the definition).
+    void announceParameterValuesToLv2Host();
 
     // Both paths start with the capo; the tuner listens after it.
     VirtualCapo virtualCapo;

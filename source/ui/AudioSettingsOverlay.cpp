@@ -7,7 +7,14 @@
 namespace
 {
 const juce::Colour rule { 0xFF5A3535 };
+constexpr int aboutHeight = 44;
 } // namespace
+
+juce::String AudioSettingsOverlay::aboutText()
+{
+    return juce::String::fromUTF8 ("Tambrel " TAMBREL_VERSION " \xe2\x80\x94 free software under the GNU GPL, version 3 or later.\n"
+                                   "Built with JUCE and Rubber Band; fonts Montserrat and Bricolage Grotesque (OFL).");
+}
 
 AudioSettingsOverlay::AudioSettingsOverlay()
 {
@@ -53,6 +60,13 @@ AudioSettingsOverlay::AudioSettingsOverlay()
         hostLabel.setJustificationType (juce::Justification::centred);
         addAndMakeVisible (hostLabel);
     }
+
+    aboutLabel.setText (aboutText(), juce::dontSendNotification);
+    aboutLabel.setFont (juce::Font (11.5f));
+    aboutLabel.setColour (juce::Label::textColourId, Palette::cream.withAlpha (0.6f));
+    aboutLabel.setJustificationType (juce::Justification::centredLeft);
+    aboutLabel.setMinimumHorizontalScale (1.0f);
+    addAndMakeVisible (aboutLabel);
 }
 
 AudioSettingsOverlay::~AudioSettingsOverlay()
@@ -84,6 +98,8 @@ void AudioSettingsOverlay::paint (juce::Graphics& g)
         g.setColour (rule);
         g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (static_cast<int> (p.getY() + 48.0f)),
                                             p.getWidth() - 20.0f, 1.0f));
+        g.fillRect (juce::Rectangle<float> (p.getX() + 10.0f, static_cast<float> (aboutLabel.getY() - 4),
+                                            p.getWidth() - 20.0f, 1.0f));
     }
 }
 
@@ -95,14 +111,15 @@ void AudioSettingsOverlay::resized()
     closeButton.setBounds (panelX + panelW - 38, panelY + 10, 28, 28);
 
     const auto x = panelX + 15, columnWidth = panelW - 30;
-    auto areaHeight = panelH - 70, areaY = panelY + 55;
+    aboutLabel.setBounds (x, panelY + panelH - aboutHeight - 4, columnWidth, aboutHeight);
+    auto areaHeight = panelH - 70 - aboutHeight, areaY = panelY + 55;
     if (feedbackControlsShown)
     {
         const auto labelWidth = juce::jmin (columnWidth, 200);
-        const auto rowHeight = juce::jmin (panelH - 70, 36);
+        const auto rowHeight = juce::jmin (panelH - 70 - aboutHeight, 36);
         feedbackLabel.setBounds (x, panelY + 55, labelWidth, rowHeight);
         muteInputToggle.setBounds (panelX + labelWidth + 15, panelY + 55, columnWidth - labelWidth, rowHeight);
-        const auto rest = panelH - 70 - rowHeight;
+        const auto rest = panelH - 70 - aboutHeight - rowHeight;
         const auto gap = juce::jmin (rest, 8);
         areaHeight = rest - gap;
         areaY = panelY + 55 + rowHeight + gap;

@@ -10,7 +10,8 @@
 // The audio settings page laid over the editor: the framework's device
 // selector of the standalone app and, where input and output could form a
 // feedback loop, its "Mute audio input" switch. Inside a plug-in host it
-// only says that the host is in charge.
+// only says that the host is in charge. At its foot: Tambrel's version, its
+// licence and what it is built with.
 class AudioSettingsOverlay final : public juce::Component
 {
 public:
@@ -21,6 +22,10 @@ public:
 
     juce::Rectangle<float> getPanelBounds() const noexcept { return panelBounds; }
     bool showsFeedbackControls() const noexcept { return feedbackControlsShown; }
+    const juce::Label& getAboutLabel() const noexcept { return aboutLabel; }
+
+    // "Tambrel VERSION", the licence, and the libraries and fonts inside.
+    static juce::String aboutText();
 
     void mouseDown (const juce::MouseEvent& event) override;
     void paint (juce::Graphics& g) override;
@@ -32,7 +37,7 @@ private:
     juce::Rectangle<float> panelBounds;
     std::unique_ptr<juce::AudioDeviceSelectorComponent> deviceSelector;
     juce::Viewport viewport;
-    juce::Label hostLabel, feedbackLabel;
+    juce::Label hostLabel, feedbackLabel, aboutLabel;
     juce::ToggleButton muteInputToggle { "Mute audio input" };
     bool feedbackControlsShown = false;
 

@@ -45,13 +45,13 @@ def read_channels(path):
     return rate, data.reshape(len(data), -1).T
 
 
-def plucked_tone():
+def plucked_tone(rate=RATE):
     """Open strings plucked one after another and then as a chord: each note
     a sum of decaying harmonics (higher ones fade faster, as on a string),
     between one second of silence and half a second of it (a JACK player may
     drop the last few thousand samples of a file). Peaks at -6 dBFS."""
     seconds, silence = 7.0, 1.0
-    t = np.arange(int(seconds * RATE)) / RATE
+    t = np.arange(int(seconds * rate)) / rate
     out = np.zeros_like(t)
     strings_hz = [82.41, 110.0, 146.83, 196.0, 246.94, 329.63]
     plucks = [(silence + 0.6 * i, [f]) for i, f in enumerate(strings_hz)]

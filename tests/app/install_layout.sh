@@ -38,7 +38,7 @@ for size in 48 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tambrel.png"
     expect "the icon at $size px" "[ \"\$(identify -format '%m %wx%h' \"$icon\" 2>/dev/null)\" = 'PNG ${size}x${size}' ]"
 done
-expect "the fonts' licence" "grep -q 'SIL Open Font License' \"$prefix/share/doc/Tambrel/FONT-LICENSES.txt\""
+expect "the fonts' licence" "grep -q 'SIL Open Font License' \"$prefix/share/doc/tambrel/FONT-LICENSES.txt\""
 
 lv2="$prefix/lib/lv2/Tambrel.lv2"
 expect "the LV2 bundle with its licence" "[ -f \"$lv2/manifest.ttl\" ] && [ -f \"$lv2/libTambrel.so\" ] && [ -f \"$lv2/FONT-LICENSES.txt\" ]"

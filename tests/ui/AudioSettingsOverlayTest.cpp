@@ -40,3 +40,27 @@ TEST (AudioSettingsOverlay, APressBesideThePanelCloses)
     press (650.0f, 300.0f);   // the right edge is outside
     EXPECT_EQ (closeRequests, 2);
 }
+
+// The foot of the panel says which version this is and under which licence,
+// inside the panel and below the host's text, at the largest and the smallest panel.
+TEST (AudioSettingsOverlay, ShowsTheVersionAndTheLicence)
+{
+    AudioSettingsOverlay overlay;
+    for (const auto size : { juce::Point<int> (800, 600), juce::Point<int> (400, 300) })
+    {
+        overlay.setBounds (0, 0, size.x, size.y);
+        const auto& about = overlay.getAboutLabel();
+        EXPECT_TRUE (about.isVisible());
+        EXPECT_TRUE (about.getText().startsWith (juce::String ("Tambrel ") + TAMBREL_VERSION));
+        EXPECT_TRUE (about.getText().contains ("GNU GPL, version 3 or later"));
+        EXPECT_TRUE (overlay.getPanelBounds().contains (about.getBounds().toFloat())) << size.x;
+        for (auto* child : overlay.getChildren())
+        {
+            const auto* label = dynamic_cast<juce::Label*> (child);
+            if (label != nullptr && label != &about && label->isVisible())
+            {
+                EXPECT_FALSE (label->getBounds().intersects (about.getBounds())) << label->getText();
+            }
+        }
+    }
+}

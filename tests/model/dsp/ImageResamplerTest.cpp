@@ -30,7 +30,7 @@ std::vector<float> builtInImage()
 {
     std::vector<float> samples;
     double rate = 0.0;
-    const auto result = dsp::loadWav (std::string (TAMBREL_RESOURCES_DIR) + "/body_image.wav", samples, rate);
+    const auto result = dsp::loadWav (TAMBREL_RESOURCES_DIR "/body_image.wav", samples, rate);
     EXPECT_EQ (result, dsp::WavLoadResult::Success);
     EXPECT_EQ (rate, fileRate);
     return samples;

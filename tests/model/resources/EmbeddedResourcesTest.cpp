@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
@@ -18,8 +16,9 @@ std::string resourceBytes (const char* name)
 
 std::string sourceFile (const char* relativePath)
 {
-    std::ifstream in (std::string (TAMBREL_RESOURCES_DIR) + "/" + relativePath, std::ios::binary);
-    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+    juce::MemoryBlock bytes;
+    juce::File (TAMBREL_RESOURCES_DIR).getChildFile (relativePath).loadFileAsData (bytes);
+    return { static_cast<const char*> (bytes.getData()), bytes.getSize() };
 }
 
 struct ImageCase

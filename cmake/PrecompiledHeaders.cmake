@@ -1,0 +1,27 @@
+# Every file of ours that includes a JUCE module header parses a quarter of a
+# million lines before its own code. Parsed once per target instead, a test
+# file compiles in about half the time (7.1 s to 3.3 s measured) and most
+# of the library's files in 10 to 50 % less.
+option(TAMBREL_PRECOMPILE_HEADERS "Precompile JUCE's and the test framework's headers" ON)
+
+# What most of our files include. More (the GUI extras, the audio utilities)
+# makes a header so large that loading it costs what it saves.
+set(TAMBREL_PRECOMPILED_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_gui_basics/juce_gui_basics.h>)
+
+# JUCE's own module sources configure the library before they include it, so
+# they are compiled as they come.
+function(tambrel_precompile_headers target)
+    if(NOT TAMBREL_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${TAMBREL_PRECOMPILED_HEADERS} ${ARGN})
+    # Our files are compiled with our warnings, one of which changes what the
+    # compiler predefines: the header must be compiled with them too, or it
+    # does not fit the files it is for.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.cxx"
+        PROPERTIES COMPILE_OPTIONS "${TAMBREL_WARNING_FLAGS}")
+    file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp")
+    set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
