@@ -31,6 +31,11 @@ audio_ports=$(awk 'function done() { if (audio) n[direction]++; audio = 0; direc
                    /lv2core#OutputPort/ { direction = "out" }
                    END { done(); printf "%d in, %d out", n["in"], n["out"] }' "$HOME/lv2info.txt")
 expect "lv2info lists one audio input and two audio outputs ($audio_ports)" "[ \"$audio_ports\" = '1 in, 2 out' ]"
+# The maintainer's address and homepage are real links, not the bundle's own
+# files, and the one preset has a name.
+expect "an author address (mailto:)" "grep -q 'Author Email: *mailto:[^@ ]*@' \"$HOME/lv2info.txt\""
+expect "an author homepage (https:)" "grep -q 'Author Homepage: *https://' \"$HOME/lv2info.txt\""
+expect "the preset is named Default" "grep -A1 'Presets:' \"$HOME/lv2info.txt\" | grep -c '^[[:space:]]*Default\$' >/dev/null"
 
 export JACK_DEFAULT_SERVER="tambrel-test-$$" JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 start_jack_server
