@@ -86,8 +86,9 @@ local function bounce(dir, name, frames, take, settings)
             end
             if not found then fail(track_name .. " has no control " .. label) end
         end
-        -- The controls reach the plug-in with the next cycles of the engine.
-        ARDOUR.LuaAPI.usleep(200000)
+        -- The controls reach the plug-in with the next cycles of the engine,
+        -- which must have run before the bounce for it to start settled.
+        ARDOUR.LuaAPI.usleep(500000)
         local region = track:bounce_range(0, frames, ARDOUR.InterThreadInfo(), plugin, true, track_name .. "-" .. take)
         if region:isnil() then fail("Ardour does not bounce track " .. track_name) end
         for _, entry in ipairs(controls) do
