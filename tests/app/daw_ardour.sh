@@ -7,7 +7,8 @@
 #     8192-frame blocks) to the last bit, and the host shows the values set
 #     (and, for VST3, the defaults of the rest);
 #  2. the session saved and reopened: the same again;
-#  3. the plug-in bypassed by the host: the guitar on both outputs.
+#  3. at 48 kHz, the body image at 60 % through the host: within 1e-4;
+#  4. the plug-in bypassed by the host: the guitar on both outputs.
 #   daw_ardour.sh LV2_BUNDLE VST3_BUNDLE TAMBREL_RENDER
 # Exit status 77 (skipped) when Ardour is not installed (scripts/setup.sh installs it).
 set -euo pipefail
@@ -87,6 +88,18 @@ for rate in 44100 48000 96000; do
         done
         shows_values "$HOME/values-$take-$rate.txt" "$take"
     done
+
+    # The body image through the host, at one rate: its convolution rounds
+    # by where its partitions fall, which the plug-in's idle run moves.
+    if [ "$rate" = 48000 ]; then
+        mapfile -t body_settings < <(for track in lv2 vst3; do "$check" host-settings "$HOME/params.txt" "$track" bodyMix=60; done)
+        "$render" --block 8192 "${render_settings[@]}" --set bodyMix=60 "$HOME/guitar-$rate.wav" "$HOME/render-body.wav" >/dev/null
+        ardour bounce "$dir" "$name" "$frames" body "${body_settings[@]}" >/dev/null
+        for track in lv2 vst3; do
+            echo "$track, with the body image at 60 %:"
+            "$check" compare "$audio/$track-body" "$HOME/render-body.wav" 1e-4
+        done
+    fi
 
     ardour bounce "$dir" "$name" "$frames" bypassed lv2:host-bypass=1 vst3:host-bypass=1 >/dev/null
     for track in lv2 vst3; do
