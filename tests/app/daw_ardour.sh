@@ -49,10 +49,19 @@ done
 render_settings=()
 for setting in "${settings[@]}"; do render_settings+=(--set "$setting"); done
 
+# ardour OUT STEP ARGS...: one step of ardour_session.lua, what it prints in
+# OUT, Ardour's chatter in ardour.log; both shown when the step fails.
 ardour() {
-    timeout 120 ardour7-lua "$lua" "$@" 2>>"$HOME/ardour.log"
+    local out="$1" status=0
+    shift
+    timeout 120 ardour7-lua "$lua" "$@" >"$out" 2>>"$HOME/ardour.log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 30 "$HOME/ardour.log"
+        grep -v '^value ' "$out" || true
+        echo "FAILED: ardour7-lua $1 ended with status $status"
+        exit 1
+    fi
 }
-
 # The host shows the values set, and the gate's default, for VST3. Ardour 7
 # keeps an LV2 plug-in's parameters (patch properties, as JUCE's LV2 wrapper
 # has them) at what it set itself in the running session and 0 otherwise: it
@@ -73,14 +82,14 @@ for rate in 44100 48000 96000; do
     dir="$HOME/$name"
     audio="$dir/interchange/$name/audiofiles"
     echo "== $rate Hz"
-    ardour create "$dir" "$name" "$rate" >>"$HOME/ardour.log"
+    ardour "$HOME/create-$rate.txt" create "$dir" "$name" "$rate"
     "$check" tone "$rate" "$HOME/guitar-$rate.wav"
     "$check" add-region "$dir" "$name" "$HOME/guitar-$rate.wav" lv2 vst3
     frames=$(/usr/bin/python3 -c "import sys, scipy.io.wavfile as w; print(len(w.read(sys.argv[1])[1]))" "$HOME/guitar-$rate.wav")
     "$render" --block 8192 "${render_settings[@]}" "$HOME/guitar-$rate.wav" "$HOME/render-$rate.wav" >/dev/null
 
-    ardour bounce "$dir" "$name" "$frames" live "${host_settings[@]}" >"$HOME/values-live-$rate.txt"
-    ardour bounce "$dir" "$name" "$frames" reopened >"$HOME/values-reopened-$rate.txt"
+    ardour "$HOME/values-live-$rate.txt" bounce "$dir" "$name" "$frames" live "${host_settings[@]}"
+    ardour "$HOME/values-reopened-$rate.txt" bounce "$dir" "$name" "$frames" reopened
     for take in live reopened; do
         for track in lv2 vst3; do
             echo "$track, $take:"
@@ -94,14 +103,14 @@ for rate in 44100 48000 96000; do
     if [ "$rate" = 48000 ]; then
         mapfile -t body_settings < <(for track in lv2 vst3; do "$check" host-settings "$HOME/params.txt" "$track" bodyMix=60; done)
         "$render" --block 8192 "${render_settings[@]}" --set bodyMix=60 "$HOME/guitar-$rate.wav" "$HOME/render-body.wav" >/dev/null
-        ardour bounce "$dir" "$name" "$frames" body "${body_settings[@]}" >/dev/null
+        ardour "$HOME/body.txt" bounce "$dir" "$name" "$frames" body "${body_settings[@]}"
         for track in lv2 vst3; do
             echo "$track, with the body image at 60 %:"
             "$check" compare "$audio/$track-body" "$HOME/render-body.wav" 1e-4
         done
     fi
 
-    ardour bounce "$dir" "$name" "$frames" bypassed lv2:host-bypass=1 vst3:host-bypass=1 >/dev/null
+    ardour "$HOME/bypassed-$rate.txt" bounce "$dir" "$name" "$frames" bypassed lv2:host-bypass=1 vst3:host-bypass=1
     for track in lv2 vst3; do
         echo "$track, bypassed by the host:"
         "$check" passes-through "$audio/$track-bypassed" "$HOME/guitar-$rate.wav"
