@@ -13,7 +13,10 @@ ctest --test-dir build --output-on-failure --timeout 300 -j 2
 # Sanitizer run: any report fails the test that caused it. The tests of the
 # app, the plug-ins and the installation (label "app") are left to the plain
 # build: this tree builds only the tests and the command-line tools.
+# Line tables (-g1) are all the sanitizers' reports need, and are much
+# cheaper to compile and link than full debug information.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DTAMBREL_SANITIZE=address,undefined -DTAMBREL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan --target tambrel_tests tambrel-render tambrel-capture
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
