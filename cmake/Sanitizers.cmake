@@ -4,7 +4,8 @@ set(TAMBREL_SANITIZE "" CACHE STRING "Comma-separated list of sanitizers, empty 
 # long to compile instrumented (measured: 1220 s against 367 s of one core).
 # Left uninstrumented, our code is still checked in full: every allocation,
 # JUCE's included, goes through the sanitizer's allocator, and the memory
-# functions JUCE calls are intercepted.
+# functions JUCE calls are intercepted. ThreadSanitizer needs every file
+# instrumented to see JUCE's atomics, so it always instruments JUCE.
 option(TAMBREL_SANITIZE_JUCE "Instrument JUCE's own module sources too" OFF)
 if(TAMBREL_SANITIZE)
     add_compile_options(-fsanitize=${TAMBREL_SANITIZE} -fno-omit-frame-pointer)
@@ -14,7 +15,7 @@ endif()
 
 # Called where the JUCE modules are compiled (the library's target).
 function(tambrel_sanitize_our_code_only)
-    if(TAMBREL_SANITIZE AND NOT TAMBREL_SANITIZE_JUCE)
+    if(TAMBREL_SANITIZE AND NOT TAMBREL_SANITIZE_JUCE AND NOT TAMBREL_SANITIZE MATCHES "thread")
         file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp")
         set_source_files_properties(${juce_module_sources} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
     endif()
