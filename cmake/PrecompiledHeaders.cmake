@@ -22,6 +22,5 @@ function(tambrel_precompile_headers target)
     # does not fit the files it is for.
     set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.cxx"
         PROPERTIES COMPILE_OPTIONS "${TAMBREL_WARNING_FLAGS}")
-    file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp")
-    set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${TAMBREL_JUCE_MODULE_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -16,7 +16,6 @@ endif()
 # Called where the JUCE modules are compiled (the library's target).
 function(tambrel_sanitize_our_code_only)
     if(TAMBREL_SANITIZE AND NOT TAMBREL_SANITIZE_JUCE AND NOT TAMBREL_SANITIZE MATCHES "thread")
-        file(GLOB juce_module_sources "${JUCE_MODULES_DIR}/*/*.cpp")
-        set_source_files_properties(${juce_module_sources} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
+        set_source_files_properties(${TAMBREL_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all")
     endif()
 endfunction()
