@@ -26,6 +26,11 @@ if ! command -v ardour7-lua >/dev/null; then
     exit 77
 fi
 session_begin
+# The plug-ins open an X display when Ardour loads them; without DISPLAY
+# JUCE tries :0, which may be another test's virtual display, and the plug-in
+# (and Ardour with it) dies when that display goes away. A display of its own
+# lives as long as the test.
+start_virtual_display
 
 # Headless Ardour finds LV2 bundles through LV2_PATH, and VST3 ones only in
 # its plug-in cache, which its scanner fills.
