@@ -115,19 +115,11 @@ def bounce_outputs(prefix):
 def compare(prefix, render_path, tolerance):
     outputs = bounce_outputs(prefix)
     _, render = read_channels(render_path)
-    worst = 0.0
     for channel, host in enumerate(outputs):
-        offline = render[channel]
-        if len(host) != len(offline):
-            fail(f"the bounce's output {channel + 1} is {len(host)} samples long, the render's {len(offline)}")
-        peak = np.max(np.abs(offline))
-        if peak < 0.05:
-            fail(f"the render's output {channel + 1} is nearly silent (peak {peak:.3f})")
-        error = np.max(np.abs(host - offline))
-        worst = max(worst, error)
-        print(f"output {channel + 1}: peak {peak:.3f}, largest difference from the render {error:.2e}")
-    if worst > float(tolerance):
-        fail(f"Ardour's bounce differs from tambrel-render's by {worst:.2e} (allowed {float(tolerance):.0e})")
+        if len(host) != len(render[channel]):
+            fail(f"the bounce's output {channel + 1} is {len(host)} samples long, the render's {len(render[channel])}")
+    audio_check.judge_outputs([(host, render[channel]) for channel, host in enumerate(outputs)],
+                              float(tolerance), "Ardour's bounce")
 
 
 def passes_through(prefix, input_path):

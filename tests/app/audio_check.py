@@ -101,26 +101,35 @@ def take_input(capture_path, tone_path, input_path):
     wavfile.write(input_path, RATE, played.astype(np.float32))
 
 
+def judge_outputs(pairs, tolerance, who):
+    """Each (host, offline) pair is one output, aligned and equally long: the
+    render must sound, and WHO's output may differ from it by TOLERANCE."""
+    worst = 0.0
+    for channel, (host, offline) in enumerate(pairs):
+        peak = np.max(np.abs(offline))
+        if peak < 0.05:
+            fail(f"the render's output {channel + 1} is nearly silent (peak {peak:.3f})")
+        error = np.max(np.abs(host - offline))
+        worst = max(worst, error)
+        print(f"output {channel + 1}: peak {peak:.3f}, largest difference from the render {error:.2e}")
+    if worst > tolerance:
+        fail(f"{who} differs from tambrel-render's by {worst:.2e} (allowed {tolerance:.0e})")
+
+
 def compare(capture_path, render_path, tolerance):
     _, capture = read_channels(capture_path)
     _, render = read_channels(render_path)
     if render.shape[0] != 2:
         fail(f"the render has {render.shape[0]} channels, not 2")
-    worst = 0.0
+    pairs = []
     for channel in range(2):
         host, offline = capture[1 + channel], render[channel]
         lag = lag_of(offline, host)
         if lag != 0:
             fail(f"output {channel + 1} trails the render by {lag} samples; the host plays its input in the same period")
         n = min(len(host), len(offline))
-        peak = np.max(np.abs(offline[:n]))
-        if peak < 0.05:
-            fail(f"the render's output {channel + 1} is nearly silent (peak {peak:.3f})")
-        error = np.max(np.abs(host[:n] - offline[:n]))
-        worst = max(worst, error)
-        print(f"output {channel + 1}: peak {peak:.3f}, largest difference from the render {error:.2e}")
-    if worst > tolerance:
-        fail(f"the host's output differs from tambrel-render's by {worst:.2e} (allowed {tolerance:.0e})")
+        pairs.append((host[:n], offline[:n]))
+    judge_outputs(pairs, tolerance, "the host's output")
     print("ok: the host's outputs match tambrel-render")
 
 
