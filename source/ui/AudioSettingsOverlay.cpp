@@ -112,17 +112,19 @@ void AudioSettingsOverlay::resized()
 
     const auto x = panelX + 15, columnWidth = panelW - 30;
     aboutLabel.setBounds (x, panelY + panelH - aboutHeight - 4, columnWidth, aboutHeight);
-    auto areaHeight = panelH - 70 - aboutHeight, areaY = panelY + 55;
+    // Between the title's rule and the about text.
+    const auto contentY = panelY + 55, contentHeight = panelH - 70 - aboutHeight;
+    auto areaHeight = contentHeight, areaY = contentY;
     if (feedbackControlsShown)
     {
         const auto labelWidth = juce::jmin (columnWidth, 200);
-        const auto rowHeight = juce::jmin (panelH - 70 - aboutHeight, 36);
-        feedbackLabel.setBounds (x, panelY + 55, labelWidth, rowHeight);
-        muteInputToggle.setBounds (panelX + labelWidth + 15, panelY + 55, columnWidth - labelWidth, rowHeight);
-        const auto rest = panelH - 70 - aboutHeight - rowHeight;
+        const auto rowHeight = juce::jmin (contentHeight, 36);
+        feedbackLabel.setBounds (x, contentY, labelWidth, rowHeight);
+        muteInputToggle.setBounds (panelX + labelWidth + 15, contentY, columnWidth - labelWidth, rowHeight);
+        const auto rest = contentHeight - rowHeight;
         const auto gap = juce::jmin (rest, 8);
         areaHeight = rest - gap;
-        areaY = panelY + 55 + rowHeight + gap;
+        areaY = contentY + rowHeight + gap;
     }
 
     if (deviceSelector != nullptr)
