@@ -1,7 +1,7 @@
 #include "BlockTiming.h"
 #include "ProcessorSetup.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 
 #include <chrono>

@@ -7,9 +7,9 @@
 
 #include "engine/BodyImage.h"
 #include "engine/ModelStage.h"
-#include "model/dsp/PartitionedConvolver.h"
-#include "model/dsp/RealFFT.h"
-#include "model/resources/BuiltInFiles.h"
+#include "dsp/PartitionedConvolver.h"
+#include "dsp/RealFFT.h"
+#include "app/BuiltInFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

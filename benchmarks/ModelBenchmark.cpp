@@ -4,10 +4,10 @@
 
 #include "RealTimeFactor.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "model/dsp/ImpulseResponse.h"
-#include "model/dsp/PartitionedConvolver.h"
+#include "dsp/PartitionedConvolver.h"
 #include "model/nam/Linear.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -7,7 +7,7 @@
 // display's scale, 1 or 2 physical pixels per logical pixel.
 
 #include "editor/CorvaneEditor.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include "OffscreenWindow.h"
 
@@ -91,7 +91,7 @@ public:
     }
 
     float displayScale;
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
     std::unique_ptr<CorvaneEditor> editor;
     std::unique_ptr<OffscreenWindow> window;
     juce::Image image;

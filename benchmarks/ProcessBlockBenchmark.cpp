@@ -4,7 +4,7 @@
 
 #include "engine/AttackShaper.h"
 #include "engine/CompressorStage.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/Doubler.h"
 #include "engine/Equaliser.h"
 #include "engine/Exciter.h"

@@ -1,6 +1,6 @@
 #include "SteadyWork.h"
 
-#include "model/dsp/DotProduct.h"
+#include "dsp/DotProduct.h"
 
 #include <benchmark/benchmark.h>
 

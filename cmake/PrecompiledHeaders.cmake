@@ -24,3 +24,18 @@ function(tambrel_precompile_headers target)
         PROPERTIES COMPILE_OPTIONS "${TAMBREL_WARNING_FLAGS}")
     set_source_files_properties(${TAMBREL_JUCE_MODULE_SOURCES} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
+
+# The layers below the engine never see JUCE's GUI: their header holds the
+# modules they may use, so a GUI include there is a file's own, and visible.
+set(TAMBREL_GUI_FREE_PRECOMPILED_HEADERS
+    <juce_dsp/juce_dsp.h>
+    <juce_data_structures/juce_data_structures.h>)
+
+function(tambrel_precompile_gui_free_headers target)
+    if(NOT TAMBREL_PRECOMPILE_HEADERS)
+        return()
+    endif()
+    target_precompile_headers(${target} PRIVATE ${TAMBREL_GUI_FREE_PRECOMPILED_HEADERS} ${ARGN})
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir/cmake_pch.hxx.cxx"
+        PROPERTIES COMPILE_OPTIONS "${TAMBREL_WARNING_FLAGS}")
+endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

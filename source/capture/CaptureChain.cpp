@@ -1,6 +1,6 @@
 #include "capture/CaptureChain.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "capture/CaptureFiles.h"
 
-#include "files/SafeOutputFile.h"
-#include "ui/PresetFiles.h"
-#include "ui/VoicingFiles.h"
+#include "io/SafeOutputFile.h"
+#include "app/PresetFiles.h"
+#include "app/VoicingFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

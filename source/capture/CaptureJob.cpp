@@ -1,7 +1,7 @@
 #include "capture/CaptureJob.h"
 
 #include "capture/CaptureChain.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/BodyCapture.h"
+#include "dsp/BodyCapture.h"
 
 #include <juce_core/juce_core.h>
 

@@ -2,12 +2,12 @@
 
 #include "capture/CaptureFiles.h"
 #include "capture/CaptureJob.h"
-#include "capture/CaptureVerdict.h"
+#include "dsp/CaptureVerdict.h"
 #include "engine/BodyImage.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
-#include "engine/ResponseFile.h"
-#include "ui/VoicingFiles.h"
+#include "io/ResponseFile.h"
+#include "app/VoicingFiles.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "editor/CorvaneEditor.h"
 
 #include "ui/StandaloneHost.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "ui/ImageButtonLook.h"
 #include "ui/Palette.h"
@@ -35,6 +35,11 @@ void paintHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds, bool on)
     }
 }
 } // namespace
+
+juce::AudioProcessorEditor* CorvaneEditor::create (CorvaneProcessor& processorToEdit)
+{
+    return new CorvaneEditor (processorToEdit);
+}
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),

@@ -41,6 +41,8 @@ class CorvaneEditor final : public juce::AudioProcessorEditor,
 {
 public:
     explicit CorvaneEditor (CorvaneProcessor& processorToEdit);
+    // The processor's editor factory: a new editor the caller owns.
+    static juce::AudioProcessorEditor* create (CorvaneProcessor& processorToEdit);
     ~CorvaneEditor() override;
 
     void paint (juce::Graphics& g) override;

@@ -1,6 +1,6 @@
 #include "editor/RecorderPresenter.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "engine/BodyImage.h"
-#include "engine/GuitarLoudness.h"
-#include "model/dsp/ImageResampler.h"
+#include "dsp/GuitarLoudness.h"
+#include "dsp/ImageResampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "engine/DeviceSettings.h"
 #include "engine/HandOff.h"
-#include "engine/ResponseFile.h"
-#include "model/dsp/PartitionedConvolver.h"
+#include "io/ResponseFile.h"
+#include "dsp/PartitionedConvolver.h"
 
 #include <juce_core/juce_core.h>
 

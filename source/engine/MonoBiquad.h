@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BiquadDesigns.h"
+#include "dsp/BiquadDesigns.h"
 
 #include <juce_dsp/juce_dsp.h>
 

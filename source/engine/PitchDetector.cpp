@@ -1,5 +1,5 @@
 #include "engine/PitchDetector.h"
-#include "model/dsp/DotProduct.h"
+#include "dsp/DotProduct.h"
 
 #include <algorithm>
 #include <cmath>

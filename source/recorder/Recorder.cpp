@@ -1,5 +1,5 @@
 #include "recorder/Recorder.h"
-#include "recorder/WavLengthRepair.h"
+#include "io/WavLengthRepair.h"
 
 #include <thread>
 

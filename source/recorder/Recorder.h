@@ -1,6 +1,6 @@
 #pragma once
 
-#include "recorder/CheckedFileStream.h"
+#include "io/CheckedFileStream.h"
 #include "recorder/TakeLock.h"
 #include "recorder/TakeRecovery.h"
 

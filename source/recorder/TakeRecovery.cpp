@@ -1,7 +1,7 @@
 #include "recorder/TakeRecovery.h"
 
 #include "recorder/TakeLock.h"
-#include "recorder/WavLengthRepair.h"
+#include "io/WavLengthRepair.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ui/CaptureCurveView.h"
 
-#include "capture/CaptureVerdict.h"
+#include "dsp/CaptureVerdict.h"
 #include "ui/Palette.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/CapturePanel.h"
 
 #include "capture/CaptureFiles.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"

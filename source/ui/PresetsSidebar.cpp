@@ -1,10 +1,10 @@
 #include "ui/PresetsSidebar.h"
 
-#include "ui/FactoryPresets.h"
+#include "app/FactoryPresets.h"
 #include "ui/ImageButtonLook.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
-#include "ui/PresetFiles.h"
+#include "app/PresetFiles.h"
 
 #include <BinaryData.h>
 

@@ -1,6 +1,6 @@
 #include "ui/StandaloneHost.h"
 
-#include "ui/SettingsBackup.h"
+#include "app/SettingsBackup.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>

@@ -1,11 +1,11 @@
 #include "ui/VoicingPanel.h"
 
 #include "engine/BodyImage.h"
-#include "engine/CorvaneProcessor.h"
-#include "engine/ResponseFile.h"
+#include "app/CorvaneProcessor.h"
+#include "io/ResponseFile.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
-#include "ui/VoicingFiles.h"
+#include "app/VoicingFiles.h"
 
 #include <initializer_list>
 #include <map>

@@ -1,9 +1,9 @@
 #include "capture/CaptureChain.h"
 
 #include "TestSupport.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
-#include "ui/FactoryPresets.h"
+#include "app/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "GuitarSignals.h"
 #include "TestSupport.h"
-#include "capture/SpectrumAverage.h"
+#include "dsp/SpectrumAverage.h"
 #include "engine/BodyImage.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
-#include "ui/VoicingFiles.h"
+#include "app/VoicingFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the latency that mode adds, shown under it while it is on.
 
 #include "editor/CorvaneEditor.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "TestSupport.h"
 
@@ -40,7 +40,7 @@ protected:
     }
 
     static constexpr double sampleRate = 48000.0;
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
     std::unique_ptr<CorvaneEditor> editor { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
 };
 } // namespace

@@ -1,7 +1,7 @@
 #include "editor/CorvaneEditor.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
-#include "ui/PresetFiles.h"
+#include "app/PresetFiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ const char* const eqIds[] = { ParamIDs::eq31, ParamIDs::eq62, ParamIDs::eq125, P
 class EditorFixture : public testing::Test
 {
 protected:
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
     std::unique_ptr<CorvaneEditor> editor { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
 
     template <typename ComponentType>
@@ -93,7 +93,7 @@ TEST_F (EditorFixture, TheEqualiserCurveOutlivesTheWindowAndARestart)
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
-    CorvaneProcessor restarted;
+    CorvaneProcessor restarted { &CorvaneEditor::create };
     restarted.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     const std::unique_ptr<CorvaneEditor> window { dynamic_cast<CorvaneEditor*> (restarted.createEditorIfNeeded()) };
     ASSERT_NE (window, nullptr);
@@ -394,7 +394,7 @@ TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
     EXPECT_FALSE (sidebar.isMessageError()) << sidebar.getMessage();
 
     // After a restart: a new processor and window.
-    CorvaneProcessor restarted;
+    CorvaneProcessor restarted { &CorvaneEditor::create };
     const std::unique_ptr<CorvaneEditor> window { dynamic_cast<CorvaneEditor*> (restarted.createEditorIfNeeded()) };
     ASSERT_NE (window, nullptr);
     window->getPresetsSidebar().loadUserPreset (preset, "Voiced");

@@ -1,7 +1,7 @@
 // What one tick of the editor's timer asks the window to repaint.
 
 #include "editor/CorvaneEditor.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include "OffscreenWindow.h"
 
@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
     std::unique_ptr<CorvaneEditor> editor { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
     std::unique_ptr<OffscreenWindow> window;
     juce::Image image { juce::Image::RGB, 1600, 900, true };

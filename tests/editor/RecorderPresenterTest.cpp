@@ -1,5 +1,5 @@
 #include "editor/RecorderPresenter.h"
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"

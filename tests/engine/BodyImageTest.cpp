@@ -1,12 +1,12 @@
 #include "ModelTestFiles.h"
-#include "model/resources/BuiltInFiles.h"
+#include "app/BuiltInFiles.h"
 #include "RealtimeWatch.h"
 #include "TestSupport.h"
 #include "engine/BodyImage.h"
-#include "engine/GuitarLoudness.h"
-#include "model/dsp/WavReader.h"
+#include "dsp/GuitarLoudness.h"
+#include "io/WavReader.h"
 #include "engine/ParamIDs.h"
-#include "engine/StateSamples.h"
+#include "io/StateSamples.h"
 
 #include <gtest/gtest.h>
 

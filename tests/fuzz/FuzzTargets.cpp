@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include "model/dsp/ImpulseResponse.h"
-#include "model/dsp/WavReader.h"
+#include "io/WavReader.h"
 #include "model/nam/ModelFileText.h"
 #include "model/nam/ModelLoader.h"
 

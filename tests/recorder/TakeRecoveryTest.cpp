@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "recorder/TakeLock.h"
 #include "recorder/TakeRecovery.h"
-#include "recorder/WavLengthRepair.h"
+#include "io/WavLengthRepair.h"
 
 #include <gtest/gtest.h>
 

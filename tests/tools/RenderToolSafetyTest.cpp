@@ -7,7 +7,7 @@
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 
-#include "engine/CorvaneProcessor.h"
+#include "app/CorvaneProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ class CaptureFromTheEditor : public testing::TestWithParam<int>
 protected:
     CaptureFromTheEditor() { TestSupport::prepare (processor, GetParam(), 2); }
 
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
     std::unique_ptr<CorvaneEditor> editor { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
 };
 } // namespace

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
-#include "ui/FactoryPresets.h"
-#include "ui/PresetFiles.h"
+#include "app/FactoryPresets.h"
+#include "app/PresetFiles.h"
 #include "ui/PresetsSidebar.h"
 
 #include <gtest/gtest.h>

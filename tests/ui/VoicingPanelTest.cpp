@@ -1,7 +1,7 @@
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
 #include "engine/BodyImage.h"
-#include "ui/VoicingFiles.h"
+#include "app/VoicingFiles.h"
 #include "ui/VoicingPanel.h"
 
 #include <gtest/gtest.h>

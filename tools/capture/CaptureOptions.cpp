@@ -1,6 +1,6 @@
 #include "CaptureOptions.h"
 
-#include "ui/FactoryPresets.h"
+#include "app/FactoryPresets.h"
 
 namespace
 {

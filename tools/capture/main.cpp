@@ -11,11 +11,11 @@
 #include "TerminalText.h"
 #include "ToolMain.h"
 
-#include "capture/BodyCapture.h"
+#include "dsp/BodyCapture.h"
 #include "capture/CaptureChain.h"
-#include "engine/CorvaneProcessor.h"
-#include "engine/StateDocument.h"
-#include "ui/FactoryPresets.h"
+#include "app/CorvaneProcessor.h"
+#include "io/StateDocument.h"
+#include "app/FactoryPresets.h"
 
 #include <iostream>
 #include <vector>

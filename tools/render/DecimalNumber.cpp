@@ -1,6 +1,6 @@
 #include "DecimalNumber.h"
 
-#include "engine/DecimalNotation.h"
+#include "io/DecimalNotation.h"
 
 #include <regex>
 

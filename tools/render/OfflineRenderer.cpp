@@ -1,6 +1,6 @@
 #include "OfflineRenderer.h"
 
-#include "engine/StateDocument.h"
+#include "io/StateDocument.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/SafeOutputFile.h"
+#include "io/SafeOutputFile.h"
 
 #include <juce_core/juce_core.h>
 

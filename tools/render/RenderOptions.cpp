@@ -2,7 +2,7 @@
 
 #include "DecimalNumber.h"
 
-#include "ui/FactoryPresets.h"
+#include "app/FactoryPresets.h"
 
 namespace
 {

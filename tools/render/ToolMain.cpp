@@ -3,7 +3,7 @@
 #include "RenderOptions.h"
 #include "TerminalText.h"
 
-#include "files/SignalCleanup.h"
+#include "io/SignalCleanup.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ResponseFile.h"
-#include "model/dsp/WavChunks.h"
+#include "io/ResponseFile.h"
+#include "io/WavChunks.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>

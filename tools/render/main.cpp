@@ -9,9 +9,9 @@
 #include "ToolMain.h"
 #include "WavInputFile.h"
 
-#include "engine/CorvaneProcessor.h"
-#include "engine/StateDocument.h"
-#include "ui/FactoryPresets.h"
+#include "app/CorvaneProcessor.h"
+#include "io/StateDocument.h"
+#include "app/FactoryPresets.h"
 
 #include <cmath>
 #include <filesystem>

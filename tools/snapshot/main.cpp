@@ -4,9 +4,9 @@
 //                    [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png
 
 #include "editor/CorvaneEditor.h"
-#include "engine/CorvaneProcessor.h"
-#include "engine/StateDocument.h"
-#include "files/SafeOutputFile.h"
+#include "app/CorvaneProcessor.h"
+#include "io/StateDocument.h"
+#include "io/SafeOutputFile.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -318,7 +318,7 @@ int snapshot (const Options& options)
         return exitFileError;
     }
 
-    CorvaneProcessor processor;
+    CorvaneProcessor processor { &CorvaneEditor::create };
 
     if (options.stateFile.isNotEmpty())
     {

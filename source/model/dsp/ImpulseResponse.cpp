@@ -1,6 +1,6 @@
 #include "model/dsp/ImpulseResponse.h"
-#include "model/dsp/DotProduct.h"
-#include "model/dsp/ResampleCubic.h"
+#include "dsp/DotProduct.h"
+#include "dsp/ResampleCubic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/dsp/History.h"
-#include "model/dsp/WavReader.h"
+#include "dsp/History.h"
+#include "io/WavReader.h"
 
 #include <string>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "model/nam/Linear.h"
-#include "model/dsp/DotProduct.h"
+#include "dsp/DotProduct.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
 #include "model/dsp/ImpulseResponse.h"
-#include "model/dsp/ResampleCubic.h"
+#include "dsp/ResampleCubic.h"
 
 #include <gtest/gtest.h>
 
