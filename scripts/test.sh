@@ -18,7 +18,7 @@ ctest --test-dir build --output-on-failure --timeout 300 -j 2
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     -DTAMBREL_SANITIZE=address,undefined -DTAMBREL_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan --target tambrel_tests tambrel-render tambrel-capture
+cmake --build build-asan --target tambrel_dsp_tests tambrel_tests tambrel-render tambrel-capture
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --timeout 900 -j 2 -LE app

@@ -1,6 +1,6 @@
 #include "ModelTestFiles.h"
 #include "RealtimeWatch.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "model/dsp/ImpulseResponse.h"
 #include "dsp/PartitionedConvolver.h"
 #include "dsp/RealFFT.h"

@@ -1,6 +1,6 @@
 #include "dsp/RecordingAlignment.h"
 
-#include "TestSupport.h"
+#include "SignalSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dsp/SpectrumAverage.h"
 
-#include "TestSupport.h"
+#include "SignalSupport.h"
 
 #include <gtest/gtest.h>
 

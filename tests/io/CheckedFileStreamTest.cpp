@@ -1,5 +1,5 @@
 #include "SmallFileSystem.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "io/CheckedFileStream.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "io/DescriptorStream.h"
 
-#include "TestSupport.h"
+#include "SignalSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "io/SafeOutputFile.h"
 
 #include "SmallFileSystem.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ModelTestFiles.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "io/WavChunks.h"
 #include "io/WavLengthRepair.h"
 

@@ -1,5 +1,5 @@
 #include "ModelTestFiles.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "io/WavReader.h"
 
 #include <gtest/gtest.h>

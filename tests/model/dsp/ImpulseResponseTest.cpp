@@ -1,5 +1,5 @@
 #include "ModelTestFiles.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "model/dsp/ImpulseResponse.h"
 #include "dsp/ResampleCubic.h"
 

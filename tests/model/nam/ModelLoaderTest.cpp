@@ -1,5 +1,5 @@
 #include "ModelTestFiles.h"
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "model/nam/ArchitectureRegistry.h"
 #include "model/nam/Linear.h"
 #include "model/nam/ModelFileText.h"
