@@ -24,7 +24,7 @@ BlockTimes timeBlocks (const BlockTimingRun& run)
     processor.setRateAndBufferSizeDetails (run.sampleRate, timedBlockSize);
     processor.prepareToPlay (run.sampleRate, timedBlockSize);
     setPlain (processor.parameters, ParamIDs::bypass, 1.0f);
-    processor.tunerEnabled = run.tunerOn;
+    processor.tunerTap().enabled = run.tunerOn;
 
     juce::AudioBuffer<float> buffer (2, timedBlockSize);
     juce::MidiBuffer midi;

@@ -151,7 +151,7 @@ void chainWithModelAndResponse (benchmark::State& state)
                            + weights + "]}");
 
     CorvaneProcessor processor;
-    if (! processor.loadModel (model.getFullPathName()) || ! processor.loadImpulseResponse (responseFile().getFullPathName()))
+    if (! processor.voicing().loadModel (model.getFullPathName()) || ! processor.voicing().loadImpulseResponse (responseFile().getFullPathName()))
     {
         state.SkipWithError ("the model or the response did not load");
         return;

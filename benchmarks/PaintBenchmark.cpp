@@ -8,6 +8,7 @@
 
 #include "editor/CorvaneEditor.h"
 #include "app/CorvaneProcessor.h"
+#include "recorder/Recorder.h"
 
 #include "OffscreenWindow.h"
 
@@ -56,15 +57,13 @@ public:
     {
         for (int block = 0; block < blocksPerTick; ++block)
         {
-            const auto count = static_cast<unsigned int> (processor.peakHistoryCounter.load());
-            const auto peak = 0.05f + 0.45f * std::abs (std::sin (0.37f * static_cast<float> (count)));
-            processor.peakHistory[count % CorvaneProcessor::peakHistorySize].store (peak, std::memory_order_relaxed);
-            processor.peakHistoryCounter.store (static_cast<int> (count + 1u));
+            const auto count = static_cast<unsigned int> (processor.levelTap().written());
+            processor.levelTap().publishPeak (0.05f + 0.45f * std::abs (std::sin (0.37f * static_cast<float> (count))));
         }
         ++ticks;
-        processor.tunerFrequency = 110.0f;
-        processor.tunerNote = 45;
-        processor.tunerCents = 9.0f * std::sin (0.21f * static_cast<float> (ticks));
+        processor.tunerTap().frequency = 110.0f;
+        processor.tunerTap().note = 45;
+        processor.tunerTap().cents = 9.0f * std::sin (0.21f * static_cast<float> (ticks));
     }
 
     void tick()
@@ -136,17 +135,17 @@ void liveInputTick (benchmark::State& state)
 void recordingTick (benchmark::State& state)
 {
     Pedalboard board (scaleOf (state));
-    board.processor.recorder.recordState = Recorder::recording;
+    board.processor.recorder().recordState = Recorder::recording;
     board.settle();
     double seconds = 0.0;
     for (auto _ : state)
     {
         board.playOneTick();
         seconds += tickSeconds;
-        board.processor.recorder.recordedSeconds = seconds;
+        board.processor.recorder().recordedSeconds = seconds;
         board.tick();
     }
-    board.processor.recorder.recordState = Recorder::stopped;
+    board.processor.recorder().recordState = Recorder::stopped;
     reportCoreShare (state);
     board.reportPainted (state);
 }

@@ -55,7 +55,7 @@ void processBlock (benchmark::State& state, Path path)
         setPlain (parameters, ParamIDs::eq1k, 6.0f);
         setPlain (parameters, ParamIDs::capo, 5.0f);
         setPlain (parameters, ParamIDs::capoQuality, path == Path::fullChainQualityCapo ? 1.0f : 0.0f);
-        processor.tunerEnabled = true;
+        processor.tunerTap().enabled = true;
     }
 
     juce::AudioBuffer<float> buffer (2, blockSize);

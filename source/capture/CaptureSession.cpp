@@ -4,9 +4,11 @@
 #include "capture/CaptureJob.h"
 #include "dsp/CaptureVerdict.h"
 #include "engine/BodyImage.h"
+#include "engine/CaptureTake.h"
 #include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "io/ResponseFile.h"
+#include "recorder/Recorder.h"
 #include "app/VoicingFiles.h"
 
 #include <utility>
@@ -30,7 +32,7 @@ CaptureSession::CaptureSession (CorvaneProcessor& processorToCapture) : processo
 CaptureSession::~CaptureSession()
 {
     if (phase == Phase::recording)
-        processor.captureTake.cancel();
+        processor.captureTake().cancel();
     job.reset();
     if (comparingCaptured && savedFile == juce::File())
         restorePrevious();
@@ -61,7 +63,7 @@ juce::Result CaptureSession::record()
 
 void CaptureSession::cancel()
 {
-    processor.captureTake.cancel();
+    processor.captureTake().cancel();
     job.reset();
     if (comparingCaptured && savedFile == juce::File())
         restorePrevious();
@@ -74,7 +76,7 @@ void CaptureSession::update()
 {
     if (phase == Phase::recording)
     {
-        auto& take = processor.captureTake;
+        auto& take = processor.captureTake();
         if (take.getState() == CaptureTake::interrupted)
         {
             take.cancel();
@@ -108,7 +110,7 @@ double CaptureSession::getProgress() const noexcept
 {
     switch (phase)
     {
-        case Phase::recording: return processor.captureTake.getProgress();
+        case Phase::recording: return processor.captureTake().getProgress();
         case Phase::computing: return job->getProgress();
         case Phase::finished: return 1.0;
         case Phase::ready:
@@ -149,7 +151,7 @@ juce::Result CaptureSession::save (const juce::String& typedName)
     if (comparingCaptured)
     {
         juce::String whyNot;
-        processor.loadBodyImage (file.getFullPathName(), whyNot);
+        processor.voicing().loadBodyImage (file.getFullPathName(), whyNot);
     }
     return juce::Result::ok();
 }
@@ -164,7 +166,7 @@ juce::Result CaptureSession::keepRecordings (const juce::String& typedName, juce
     if (! hasRecordings())
         return juce::Result::fail ("There are no recordings to keep yet.");
 
-    const auto folder = processor.getRecordingsFolder();
+    const auto folder = processor.recorder().getRecordingsFolder();
     const auto pickupFile = CaptureFiles::recordingFileFor (folder, typedName, "pickup");
     if (const auto written = CaptureFiles::writeWav (pickupFile, job->getPickup(), job->getSampleRate()); written.failed())
         return written;
@@ -199,12 +201,12 @@ juce::Result CaptureSession::compare (bool captured)
         return juce::Result::ok();
     }
 
-    previousImagePath = processor.getBodyImagePath();
-    previousImage = processor.getBodyImageSamples();
+    previousImagePath = processor.voicing().getBodyImagePath();
+    previousImage = processor.voicing().getBodyImageSamples();
 
     juce::String whyNot;
     auto samples = ResponseFile::fromSamples (capturedImagePath(), outcome->image, BodyCapture::imageSampleRate, whyNot);
-    if (samples == nullptr || ! processor.loadBodyImage (capturedImagePath(), std::move (samples), whyNot))
+    if (samples == nullptr || ! processor.voicing().loadBodyImage (capturedImagePath(), std::move (samples), whyNot))
         return juce::Result::fail ("The captured image cannot play: " + whyNot);
     comparingCaptured = true;
     return juce::Result::ok();
@@ -214,8 +216,8 @@ void CaptureSession::restorePrevious()
 {
     juce::String whyNot;
     if (BodyImage::isBuiltIn (previousImagePath) || previousImage == nullptr)
-        processor.loadBodyImage (previousImagePath, whyNot);
+        processor.voicing().loadBodyImage (previousImagePath, whyNot);
     else
-        processor.loadBodyImage (previousImagePath, previousImage, whyNot);
+        processor.voicing().loadBodyImage (previousImagePath, previousImage, whyNot);
     comparingCaptured = false;
 }

@@ -196,7 +196,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     // A window opens on the tuner as the processor has it: an earlier window
     // may have left it on.
     tunerImage = embeddedImage (BinaryData::diapason_white_png, BinaryData::diapason_white_pngSize);
-    tunerActive = audioProcessor.tunerEnabled.load();
+    tunerActive = audioProcessor.tunerTap().enabled.load();
     tunerButton.setToggleState (tunerActive, juce::dontSendNotification);
     setTunerButtonLook (tunerActive);
     tunerButton.setComponentID ("tuner");
@@ -362,13 +362,13 @@ void CorvaneEditor::toggleTuner()
 {
     const auto on = tunerButton.getToggleState();
     tunerActive = on;
-    audioProcessor.tunerEnabled.store (on);
+    audioProcessor.tunerTap().enabled.store (on);
     setTunerButtonLook (on);
     if (! on)
     {
-        audioProcessor.tunerFrequency.store (0.0f);
-        audioProcessor.tunerNote.store (-1);
-        audioProcessor.tunerCents.store (0.0f);
+        audioProcessor.tunerTap().frequency.store (0.0f);
+        audioProcessor.tunerTap().note.store (-1);
+        audioProcessor.tunerTap().cents.store (0.0f);
         tunerStrip.setReading (0.0f, -1, tunerStrip.getCents() * 0.75f);
     }
     repaint();
@@ -517,8 +517,8 @@ void CorvaneEditor::timerCallback()
     if (tunerActive)
     {
         const auto cents = tunerStrip.getCents();
-        tunerStrip.setReading (audioProcessor.tunerFrequency.load(), audioProcessor.tunerNote.load(),
-                               cents + (audioProcessor.tunerCents.load() - cents) * 0.25f);
+        tunerStrip.setReading (audioProcessor.tunerTap().frequency.load(), audioProcessor.tunerTap().note.load(),
+                               cents + (audioProcessor.tunerTap().cents.load() - cents) * 0.25f);
     }
 }
 

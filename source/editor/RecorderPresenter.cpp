@@ -1,6 +1,7 @@
 #include "editor/RecorderPresenter.h"
 
 #include "app/CorvaneProcessor.h"
+#include "recorder/Recorder.h"
 
 namespace
 {
@@ -29,11 +30,11 @@ RecorderPresenter::RecorderPresenter (CorvaneProcessor& processorToShow, Advance
     panel.onChooseFolder = [this] { chooseFolder(); };
 
     // Takes a crash left cut off are repaired once, whichever window opens first.
-    processor.recorder.recoverCutTakes();
+    processor.recorder().recoverCutTakes();
     showDestination();
     // A window opened while a take runs (or after one) says which.
-    if (const auto last = processor.recorder.getRecordingFile(); last.existsAsFile())
-        panel.setMessage ((processor.recorder.recordState.load() != Recorder::stopped ? "Recording to " : "Last take: ")
+    if (const auto last = processor.recorder().getRecordingFile(); last.existsAsFile())
+        panel.setMessage ((processor.recorder().recordState.load() != Recorder::stopped ? "Recording to " : "Last take: ")
                               + last.getFileName(),
                           false);
     refresh();
@@ -47,7 +48,7 @@ RecorderPresenter::~RecorderPresenter()
 
 void RecorderPresenter::showState()
 {
-    const auto state = processor.recorder.recordState.load();
+    const auto state = processor.recorder().recordState.load();
     if (state < Recorder::stopped || state > Recorder::paused)
         return;
     const auto& look = looks[state];
@@ -58,13 +59,13 @@ void RecorderPresenter::showState()
 
 void RecorderPresenter::showDestination()
 {
-    shownFolderChoice = processor.recorder.getChosenFolder();
-    panel.setDestination (processor.getRecordingsFolder().getFileName());
+    shownFolderChoice = processor.recorder().getChosenFolder();
+    panel.setDestination (processor.recorder().getRecordingsFolder().getFileName());
 }
 
 void RecorderPresenter::refresh()
 {
-    auto& recorder = processor.recorder;
+    auto& recorder = processor.recorder();
 
     if (const auto recovered = recorder.takeRecoveryReport(); recovered.isNotEmpty())
         panel.setMessage (recovered, false);
@@ -73,7 +74,7 @@ void RecorderPresenter::refresh()
     // and the file keeps what reached the disk.
     if (recorder.recordState.load() != Recorder::stopped && recorder.hasWriteFailed())
     {
-        processor.stopRecording();
+        recorder.stopRecording();
         panel.setMessage (writeFailureText ("Recording stopped"), true);
     }
 
@@ -83,32 +84,32 @@ void RecorderPresenter::refresh()
     showState();
     panel.setTime (recordingTimeText (recorder.recordedSeconds.load()));
     if (const auto columns = panel.getDisplayBounds().getWidth(); columns > 0)
-        panel.setLevels (levelColumns (processor.peakHistory, processor.peakHistoryCounter.load(), columns));
+        panel.setLevels (levelColumns (processor.levelTap().ring(), processor.levelTap().written(), columns));
 }
 
 void RecorderPresenter::record()
 {
-    if (processor.recorder.recordState.load() != Recorder::stopped)
+    if (processor.recorder().recordState.load() != Recorder::stopped)
         return;
     if (const auto started = processor.startRecording(); started.failed())
         panel.setMessage ("Cannot record: " + started.getErrorMessage(), true);
     else
-        panel.setMessage ("Recording to " + processor.recorder.getRecordingFile().getFileName(), false);
+        panel.setMessage ("Recording to " + processor.recorder().getRecordingFile().getFileName(), false);
     showDestination();
     refresh();
 }
 
 void RecorderPresenter::pause()
 {
-    processor.togglePause();
+    processor.recorder().togglePause();
     refresh();
 }
 
 void RecorderPresenter::stop()
 {
-    auto& recorder = processor.recorder;
+    auto& recorder = processor.recorder();
     const auto wasRunning = recorder.recordState.load() != Recorder::stopped;
-    processor.stopRecording();
+    recorder.stopRecording();
     if (wasRunning)
     {
         if (recorder.hasWriteFailed())
@@ -134,18 +135,18 @@ void RecorderPresenter::useFolder (const juce::File& folder)
     if (const auto usable = Recorder::checkFolder (folder); usable.failed())
     {
         panel.setMessage (usable.getErrorMessage() + ". Takes still go to "
-                              + processor.getRecordingsFolder().getFullPathName(),
+                              + processor.recorder().getRecordingsFolder().getFullPathName(),
                           true);
         return;
     }
-    processor.setRecordingsFolder (folder);
+    processor.recorder().setRecordingsFolder (folder);
     showDestination();
     panel.setMessage ("Takes go to " + folder.getFullPathName(), false);
 }
 
 void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::File&)> use)
 {
-    folderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder", processor.getRecordingsFolder(), "", true);
+    folderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder", processor.recorder().getRecordingsFolder(), "", true);
     juce::WeakReference<RecorderPresenter> weakThis (this);
     folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [weakThis, use = std::move (use)] (const juce::FileChooser& chooser)
@@ -162,7 +163,7 @@ void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::Fil
 
 juce::String RecorderPresenter::writeFailureText (const juce::String& what) const
 {
-    const auto& recorder = processor.recorder;
+    const auto& recorder = processor.recorder();
     return what + ": " + recorder.getWriteFailure() + ". " + recorder.getRecordingFile().getFileName()
            + " keeps what was written.";
 }

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureFiles.h"
 #include "app/CorvaneProcessor.h"
+#include "engine/CaptureTake.h"
 #include "engine/ParamIDs.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
@@ -265,7 +266,7 @@ void CapturePanel::showProgress (double newProgress)
 
 void CapturePanel::showMeters (double secondsSinceLast)
 {
-    auto& take = processor.captureTake;
+    auto& take = processor.captureTake();
     const auto twoInputs = processor.getTotalNumInputChannels() >= CaptureTake::numInputs;
     microphoneMeter.setAbsent (! twoInputs);
     pickupMeter.show (take.takePeak (0), take.takeClipped (0), secondsSinceLast);
@@ -277,7 +278,7 @@ void CapturePanel::warnAboutClipping()
     if (session.getPhase() != Phase::recording || clipWarned)
         return;
     for (int input = 0; input < CaptureTake::numInputs; ++input)
-        if (processor.captureTake.getClippedSamples (input) > 0)
+        if (processor.captureTake().getClippedSamples (input) > 0)
         {
             clipWarned = true;
             showMessage ("Input " + juce::String (input + 1) + " clips: turn its gain down. A take with much clipping is refused.",

@@ -1,6 +1,8 @@
 #include "app/CorvaneProcessor.h"
 #include "io/WavReader.h"
 #include "app/BuiltInFiles.h"
+#include "engine/BodyImage.h"
+#include "io/ResponseFile.h"
 #include "model/resources/EmbeddedResources.h"
 #include "TestSupport.h"
 
@@ -69,13 +71,13 @@ TEST (BuiltInFiles, EveryStartRewritesTheModelAndTheResponse)
     EXPECT_EQ (other.loadFileAsString(), "left alone");
 
     // The response is waiting to be played; the model has no reader.
-    EXPECT_EQ (processor.getIrPath(), response.getFullPathName());
-    EXPECT_EQ (processor.getModelPath(), "");
+    EXPECT_EQ (processor.voicing().getIrPath(), response.getFullPathName());
+    EXPECT_EQ (processor.voicing().getModelPath(), "");
 
     juce::String whyNot;
-    EXPECT_FALSE (processor.loadModel (model.getFullPathName(), whyNot));
+    EXPECT_FALSE (processor.voicing().loadModel (model.getFullPathName(), whyNot));
     EXPECT_EQ (whyNot, "No config parser registered for architecture: WaveNet");
-    EXPECT_TRUE (processor.loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
+    EXPECT_TRUE (processor.voicing().loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
 
     const auto state = stateOf (processor);
     ASSERT_NE (state, nullptr);
@@ -99,9 +101,9 @@ TEST (BuiltInFiles, AnUnwritableFileStillLetsTheProcessorStart)
     {
         CorvaneProcessor processor;
         EXPECT_TRUE (model.isDirectory());
-        EXPECT_EQ (processor.getModelPath(), "");
-        EXPECT_EQ (processor.getIrPath(), folder.getChildFile ("ir.wav").getFullPathName());
-        EXPECT_EQ (processor.getBuiltInFilesProblem(), "the folder " + folder.getFullPathName()
+        EXPECT_EQ (processor.voicing().getModelPath(), "");
+        EXPECT_EQ (processor.voicing().getIrPath(), folder.getChildFile ("ir.wav").getFullPathName());
+        EXPECT_EQ (processor.voicing().getBuiltInFilesProblem(), "the folder " + folder.getFullPathName()
                                                            + " could not be written: model3.nam: it is a folder"
                                                              "; the built-in model, response and body images play from memory");
         EXPECT_EQ (contentOf (folder.getChildFile ("ir.wav")), resource ("ir_wav"));
@@ -127,16 +129,16 @@ TEST (BuiltInFiles, AFolderThatCannotBeWrittenStillPlaysThemAndSaysSo)
     auto nylonLoads = false;
     {
         CorvaneProcessor processor;
-        problem = processor.getBuiltInFilesProblem();
-        modelProblem = processor.getBuiltInModelProblem();
-        response = processor.getIrSamples();
-        image = processor.getBodyImageSamples();
-        nylonLoads = processor.loadBodyImage (BodyImage::nylonImage, whyNot);
+        problem = processor.voicing().getBuiltInFilesProblem();
+        modelProblem = processor.voicing().getBuiltInModelProblem();
+        response = processor.voicing().getIrSamples();
+        image = processor.voicing().getBodyImageSamples();
+        nylonLoads = processor.voicing().loadBodyImage (BodyImage::nylonImage, whyNot);
         notices = processor.takeNotices();
         later = processor.takeNotices();
         // A state or preset naming the built-in response by its path plays it.
-        processor.clearImpulseResponse();
-        EXPECT_TRUE (processor.loadImpulseResponse (folder.getChildFile ("ir.wav").getFullPathName(), whyNot)) << whyNot;
+        processor.voicing().clearImpulseResponse();
+        EXPECT_TRUE (processor.voicing().loadImpulseResponse (folder.getChildFile ("ir.wav").getFullPathName(), whyNot)) << whyNot;
     }
     EXPECT_EQ (folder.loadFileAsString(), "a file where the folder goes");
     ASSERT_TRUE (folder.deleteFile());
@@ -195,7 +197,7 @@ TEST (BuiltInFiles, ACopyThatHoldsTheBytesIsLeftAlone)
     ASSERT_NE (before, 0u);
     {
         const CorvaneProcessor second;
-        EXPECT_EQ (second.getBuiltInFilesProblem(), "");
+        EXPECT_EQ (second.voicing().getBuiltInFilesProblem(), "");
     }
     EXPECT_EQ (inodeOf (response), before);
 }

@@ -107,10 +107,10 @@ protected:
     void makeProcessor (std::unique_ptr<CorvaneProcessor>& processor, int preparedBlockSize)
     {
         processor = std::make_unique<CorvaneProcessor>();
-        ASSERT_TRUE (processor->loadModel (modelPath));
-        ASSERT_TRUE (processor->loadImpulseResponse (irPath));
+        ASSERT_TRUE (processor->voicing().loadModel (modelPath));
+        ASSERT_TRUE (processor->voicing().loadImpulseResponse (irPath));
         TestSupport::prepare (*processor, GetParam().inputs, GetParam().outputs, GetParam().rate, preparedBlockSize);
-        processor->tunerEnabled = true;
+        processor->tunerTap().enabled = true;
     }
 
     static void setAllToDefaults (CorvaneProcessor& processor)

@@ -1,5 +1,6 @@
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
+#include "engine/BodyImage.h"
 #include "engine/ParamIDs.h"
 #include "io/StateSamples.h"
 
@@ -245,8 +246,8 @@ TEST (ProcessorState, OwnResponseAndImageTravelWithTheState)
 
     CorvaneProcessor original;
     juce::String whyNot;
-    ASSERT_TRUE (original.loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
-    ASSERT_TRUE (original.loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (original.voicing().loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (original.voicing().loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
     const auto expected = playThrough (original);
     const auto state = stateOf (original);
     EXPECT_LT (state.getSize(), 400000u);
@@ -254,8 +255,8 @@ TEST (ProcessorState, OwnResponseAndImageTravelWithTheState)
     ASSERT_TRUE (response.deleteFile() && image.deleteFile());
     CorvaneProcessor reopened;
     reopened.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_EQ (reopened.getBodyImagePath(), image.getFullPathName());
-    EXPECT_EQ (reopened.getIrPath(), response.getFullPathName());
+    EXPECT_EQ (reopened.voicing().getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (reopened.voicing().getIrPath(), response.getFullPathName());
     EXPECT_EQ (playThrough (reopened), expected);
 
     // The samples never enter the parameter tree (nor a preset saved from it),
@@ -298,7 +299,7 @@ TEST (ProcessorState, UnusableCarriedSamplesAreIgnored)
         CorvaneProcessor restored;
         restored.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
         // The built-in image, as without samples; only the control case plays its own.
-        EXPECT_EQ (restored.getBodyImagePath(), text == cases[0] ? "/nowhere/gone.wav" : "") << text;
+        EXPECT_EQ (restored.voicing().getBodyImagePath(), text == cases[0] ? "/nowhere/gone.wav" : "") << text;
     }
 }
 
@@ -351,12 +352,12 @@ TEST (ProcessorState, FilesAStateCannotSupplyAreSaidOnce)
         CorvaneProcessor processor;
         const auto block = stateNaming (c.model, c.response, c.image);
         processor.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        EXPECT_EQ (processor.getRestoreProblems(), c.problems);
-        EXPECT_EQ (processor.getBodyImagePath(), c.imagePlayed);
-        EXPECT_EQ (processor.getModelPath(), c.problems.isEmpty() ? c.model : "");
+        EXPECT_EQ (processor.voicing().getRestoreProblems(), c.problems);
+        EXPECT_EQ (processor.voicing().getBodyImagePath(), c.imagePlayed);
+        EXPECT_EQ (processor.voicing().getModelPath(), c.problems.isEmpty() ? c.model : "");
         if (c.response == otherInstallation)
         {
-            EXPECT_EQ (processor.getIrPath(), processor.getBuiltInResponsePath());
+            EXPECT_EQ (processor.voicing().getIrPath(), processor.voicing().getBuiltInResponsePath());
         }
         const auto notices = processor.takeNotices();
         EXPECT_EQ (notices, c.problems.isEmpty() ? juce::StringArray()
@@ -368,12 +369,12 @@ TEST (ProcessorState, FilesAStateCannotSupplyAreSaidOnce)
     // Samples the state carries stand in for files that are gone.
     CorvaneProcessor original;
     juce::String whyNot;
-    ASSERT_TRUE (original.loadImpulseResponse (path ("room.wav"), whyNot)) << whyNot;
-    ASSERT_TRUE (original.loadBodyImage (path ("mine.wav"), whyNot)) << whyNot;
+    ASSERT_TRUE (original.voicing().loadImpulseResponse (path ("room.wav"), whyNot)) << whyNot;
+    ASSERT_TRUE (original.voicing().loadBodyImage (path ("mine.wav"), whyNot)) << whyNot;
     const auto saved = stateOf (original);
     ASSERT_TRUE (scratch.file ("room.wav").deleteFile() && scratch.file ("mine.wav").deleteFile());
     CorvaneProcessor reopened;
     reopened.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    EXPECT_TRUE (reopened.getRestoreProblems().isEmpty()) << reopened.getRestoreProblems().joinIntoString ("\n");
-    EXPECT_EQ (reopened.getBodyImagePath(), path ("mine.wav"));
+    EXPECT_TRUE (reopened.voicing().getRestoreProblems().isEmpty()) << reopened.voicing().getRestoreProblems().joinIntoString ("\n");
+    EXPECT_EQ (reopened.voicing().getBodyImagePath(), path ("mine.wav"));
 }

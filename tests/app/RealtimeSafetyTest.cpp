@@ -2,6 +2,7 @@
 #include "RealtimeWatch.h"
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
+#include "recorder/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +38,19 @@ protected:
         const auto ir = scratch.file ("ir.wav").getFullPathName();
         ModelTestFiles::writeFile (ir.toStdString(), ModelTestFiles::WavBytes().format (3, 1, 48000, 32).data (response).bytes());
 
-        ASSERT_TRUE (processor.loadModel (model));
-        ASSERT_TRUE (processor.loadImpulseResponse (ir));
+        ASSERT_TRUE (processor.voicing().loadModel (model));
+        ASSERT_TRUE (processor.voicing().loadImpulseResponse (ir));
         TestSupport::prepare (processor, 1, 2, 48000.0, 512);
-        processor.setRecordingsFolder (scratch.path());
+        processor.recorder().setRecordingsFolder (scratch.path());
 
         TestSupport::engageEveryStage (processor);
         setParameter (processor, ParamIDs::bypass, GetParam().chainEngaged ? 1.0f : 0.0f);
-        processor.tunerEnabled = true;
+        processor.tunerTap().enabled = true;
         if (GetParam().recording)
             processor.startRecording();
     }
 
-    void TearDown() override { processor.stopRecording(); }
+    void TearDown() override { processor.recorder().stopRecording(); }
 
     void fill (juce::AudioBuffer<float>& buffer, int numSamples)
     {
@@ -119,8 +120,8 @@ TEST_P (RealtimeSafety, BlocksNeitherAllocateNorWait)
             ASSERT_EQ (watch.locks(), 0u) << "block " << block;
     }
 
-    EXPECT_GE (processor.tunerAnalyses.load(), 2u) << "the tuner analysed on the way";
-    EXPECT_EQ (processor.recorder.recordState.load(), GetParam().recording ? Recorder::recording : Recorder::stopped);
+    EXPECT_GE (processor.tunerTap().analyses.load(), 2u) << "the tuner analysed on the way";
+    EXPECT_EQ (processor.recorder().recordState.load(), GetParam().recording ? Recorder::recording : Recorder::stopped);
 }
 
 TEST_P (RealtimeSafety, OnlyOverlongBlocksAllocate)
@@ -140,7 +141,7 @@ TEST_P (RealtimeSafety, OnlyOverlongBlocksAllocate)
 
     // A model loaded while playing comes ready for the device; adopting it,
     // and retiring the one it replaces, neither allocates nor frees.
-    ASSERT_TRUE (processor.loadModel (scratch.file ("model.nam").getFullPathName()));
+    ASSERT_TRUE (processor.voicing().loadModel (scratch.file ("model.nam").getFullPathName()));
     const ScopedRealtimeWatch watch;
     for (int block = 0; block < 4; ++block)
     {

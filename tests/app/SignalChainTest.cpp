@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "engine/ChannelOps.h"
 #include "engine/ParamIDs.h"
+#include "recorder/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F (SignalChain, AcousticChainEndsInSoftClipThenGlobalOutput)
     }
 
     // Driven 24 dB into the clipper the output sits close to full scale.
-    EXPECT_GT (processor.lastPeak.load(), 0.95f);
+    EXPECT_GT (processor.levelTap().lastPeak(), 0.95f);
 }
 
 TEST_F (SignalChain, SecondInputChannelNeverReachesTheOutput)
@@ -170,7 +171,7 @@ TEST_F (SignalChain, MeterReportsTheBlockPeakAfterTheOutputStage)
     prepare (1, 2);
     auto block = constantBlock (2, 512, 0.5f);
     process (block);
-    EXPECT_FLOAT_EQ (processor.lastPeak.load(), 0.5f);
+    EXPECT_FLOAT_EQ (processor.levelTap().lastPeak(), 0.5f);
 
     // In the chain the meter reads what leaves, after the clipper and the trim.
     setParameter (processor, ParamIDs::bypass, 1.0f);
@@ -178,27 +179,27 @@ TEST_F (SignalChain, MeterReportsTheBlockPeakAfterTheOutputStage)
     setParameter (processor, ParamIDs::globalOut, -3.0f);
     block = TestSupport::sine (2, 512, 300.0f, 0.5f);
     process (block);
-    EXPECT_EQ (processor.lastPeak.load(), ChannelOps::peakOf (block.getReadPointer (0), 512));
-    EXPECT_LE (processor.lastPeak.load(), gainOf (-3.0f));
-    EXPECT_GT (processor.lastPeak.load(), 0.9f * gainOf (-3.0f));
+    EXPECT_EQ (processor.levelTap().lastPeak(), ChannelOps::peakOf (block.getReadPointer (0), 512));
+    EXPECT_LE (processor.levelTap().lastPeak(), gainOf (-3.0f));
+    EXPECT_GT (processor.levelTap().lastPeak(), 0.9f * gainOf (-3.0f));
 }
 
 TEST_F (SignalChain, MeterRingWrapsAfter256Blocks)
 {
     prepare (1, 2, 16);
-    const int blocks = CorvaneProcessor::peakHistorySize + 3;
+    const int blocks = LevelTap::ringSize + 3;
     for (int n = 0; n < blocks; ++n)
     {
         auto block = constantBlock (2, 16, static_cast<float> (n + 1) / 1024.0f);
         process (block);
     }
 
-    EXPECT_EQ (processor.peakHistoryCounter.load(), blocks);
+    EXPECT_EQ (processor.levelTap().written(), blocks);
     // Slots 0..2 hold the newest three peaks; slot 3 still the one from block 3.
-    EXPECT_FLOAT_EQ (processor.peakHistory[0].load(), 257.0f / 1024.0f);
-    EXPECT_FLOAT_EQ (processor.peakHistory[2].load(), 259.0f / 1024.0f);
-    EXPECT_FLOAT_EQ (processor.peakHistory[3].load(), 4.0f / 1024.0f);
-    EXPECT_FLOAT_EQ (processor.lastPeak.load(), 259.0f / 1024.0f);
+    EXPECT_FLOAT_EQ (processor.levelTap().ring()[0].load(), 257.0f / 1024.0f);
+    EXPECT_FLOAT_EQ (processor.levelTap().ring()[2].load(), 259.0f / 1024.0f);
+    EXPECT_FLOAT_EQ (processor.levelTap().ring()[3].load(), 4.0f / 1024.0f);
+    EXPECT_FLOAT_EQ (processor.levelTap().lastPeak(), 259.0f / 1024.0f);
 }
 
 TEST_F (SignalChain, EmptyBlockTouchesNothing)
@@ -206,14 +207,14 @@ TEST_F (SignalChain, EmptyBlockTouchesNothing)
     prepare (1, 2);
     auto block = constantBlock (2, 64, 0.3f);
     process (block);
-    processor.recorder.recordState = Recorder::recording;
+    processor.recorder().recordState = Recorder::recording;
 
     juce::AudioBuffer<float> empty (2, 0);
     process (empty);
 
-    EXPECT_EQ (processor.peakHistoryCounter.load(), 1);
-    EXPECT_FLOAT_EQ (processor.lastPeak.load(), 0.3f);
-    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
+    EXPECT_EQ (processor.levelTap().written(), 1);
+    EXPECT_FLOAT_EQ (processor.levelTap().lastPeak(), 0.3f);
+    EXPECT_EQ (processor.recorder().recordedSeconds.load(), 0.0);
 }
 
 TEST_F (SignalChain, RecorderCountersAdvanceOnlyWhileRecording)
@@ -227,10 +228,10 @@ TEST_F (SignalChain, RecorderCountersAdvanceOnlyWhileRecording)
     const Step steps[] = { { 0, 0 }, { 1, 480 }, { 2, 480 }, { 1, 960 } };
     for (const auto& step : steps)
     {
-        processor.recorder.recordState = step.state;
+        processor.recorder().recordState = step.state;
         auto block = constantBlock (2, 480, 0.1f);
         process (block);
-        EXPECT_DOUBLE_EQ (processor.recorder.recordedSeconds.load(), step.samplesAfter / 48000.0);
+        EXPECT_DOUBLE_EQ (processor.recorder().recordedSeconds.load(), step.samplesAfter / 48000.0);
     }
 }
 

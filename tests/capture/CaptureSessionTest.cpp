@@ -7,6 +7,7 @@
 #include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
 #include "app/VoicingFiles.h"
+#include "recorder/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ std::vector<float> render (const std::vector<float>& pickup, const juce::File& i
     TestSupport::setParameter (processor, ParamIDs::bodyMix, image.exists() ? 100.0f : 0.0f);
     if (juce::String whyNot; image.exists())
     {
-        EXPECT_TRUE (processor.loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
+        EXPECT_TRUE (processor.voicing().loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
     }
     TestSupport::prepare (processor, 1, 2, rate, blockSize);
     std::vector<float> out;
@@ -205,7 +206,7 @@ TEST_F (CaptureSessionFixture, RefusesATakeAsTheCommandDoesAndKeepsNothingUnless
     EXPECT_EQ (session.getRefusal(), "MIC is silent (below -60 dBFS)");
     EXPECT_TRUE (session.save ("x").failed());
 
-    const auto folder = processor.getRecordingsFolder();
+    const auto folder = processor.recorder().getRecordingsFolder();
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 0);
     juce::String message;
     ASSERT_TRUE (session.keepRecordings ("Try", message).wasOk()) << message;
@@ -220,16 +221,16 @@ TEST_F (CaptureSessionFixture, RefusesATakeAsTheCommandDoesAndKeepsNothingUnless
 TEST_F (CaptureSessionFixture, ComparesWithTheImageBeforeAndNeverReplacesAnImage)
 {
     juce::String whyNot;
-    ASSERT_TRUE (processor.loadBodyImage (BodyImage::nylonImage, whyNot));
+    ASSERT_TRUE (processor.voicing().loadBodyImage (BodyImage::nylonImage, whyNot));
     const auto pickup = pluckedPhrase (11.0);
     ASSERT_TRUE (session.record().wasOk());
     playTake (pickup, throughBody (pickup));
     ASSERT_EQ (session.getPhase(), CaptureSession::Phase::finished) << session.getRefusal();
 
     ASSERT_TRUE (session.compare (true).wasOk());
-    EXPECT_TRUE (processor.getBodyImagePath().endsWith ("Unsaved capture.wav"));
+    EXPECT_TRUE (processor.voicing().getBodyImagePath().endsWith ("Unsaved capture.wav"));
     ASSERT_TRUE (session.compare (false).wasOk());
-    EXPECT_EQ (processor.getBodyImagePath(), BodyImage::nylonImage);
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), BodyImage::nylonImage);
 
     ASSERT_TRUE (session.compare (true).wasOk());
     VoicingFiles::imagesFolder().createDirectory();
@@ -238,14 +239,14 @@ TEST_F (CaptureSessionFixture, ComparesWithTheImageBeforeAndNeverReplacesAnImage
     EXPECT_TRUE (session.save ("Mine").getErrorMessage().contains ("exists"));
     EXPECT_EQ (existing.loadFileAsString(), "not mine to replace");
     ASSERT_TRUE (session.save ("../Mine 2").wasOk());
-    EXPECT_EQ (processor.getBodyImagePath(), VoicingFiles::imagesFolder().getChildFile ("Mine 2.wav").getFullPathName())
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), VoicingFiles::imagesFolder().getChildFile ("Mine 2.wav").getFullPathName())
         << "B plays the saved file";
 }
 
 TEST_F (CaptureSessionFixture, AnUnsavedImageGivesWayToTheOneBeforeWhenTheSessionEnds)
 {
     juce::String whyNot;
-    ASSERT_TRUE (processor.loadBodyImage (BodyImage::nylonImage, whyNot));
+    ASSERT_TRUE (processor.voicing().loadBodyImage (BodyImage::nylonImage, whyNot));
     {
         CaptureSession another (processor);
         another.setLengthSeconds (10.0);
@@ -255,5 +256,5 @@ TEST_F (CaptureSessionFixture, AnUnsavedImageGivesWayToTheOneBeforeWhenTheSessio
         ASSERT_EQ (another.getPhase(), CaptureSession::Phase::finished) << another.getRefusal();
         ASSERT_TRUE (another.compare (true).wasOk());
     }
-    EXPECT_EQ (processor.getBodyImagePath(), BodyImage::nylonImage);
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), BodyImage::nylonImage);
 }

@@ -1,5 +1,6 @@
 #include "editor/CorvaneEditor.h"
 #include "app/CorvaneProcessor.h"
+#include "engine/BodyImage.h"
 #include "engine/ParamIDs.h"
 #include "app/PresetFiles.h"
 #include "TestSupport.h"
@@ -154,16 +155,16 @@ TEST_F (EditorFixture, SwitchingTheTunerOffClearsTheReading)
     ASSERT_NE (tuner, nullptr);
 
     tuner->setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE (processor.tunerEnabled.load());
+    EXPECT_TRUE (processor.tunerTap().enabled.load());
 
-    processor.tunerFrequency = 440.0f;
-    processor.tunerNote = 69;
-    processor.tunerCents = 12.0f;
+    processor.tunerTap().frequency = 440.0f;
+    processor.tunerTap().note = 69;
+    processor.tunerTap().cents = 12.0f;
     tuner->setToggleState (false, juce::sendNotificationSync);
-    EXPECT_FALSE (processor.tunerEnabled.load());
-    EXPECT_EQ (processor.tunerFrequency.load(), 0.0f);
-    EXPECT_EQ (processor.tunerNote.load(), -1);
-    EXPECT_EQ (processor.tunerCents.load(), 0.0f);
+    EXPECT_FALSE (processor.tunerTap().enabled.load());
+    EXPECT_EQ (processor.tunerTap().frequency.load(), 0.0f);
+    EXPECT_EQ (processor.tunerTap().note.load(), -1);
+    EXPECT_EQ (processor.tunerTap().cents.load(), 0.0f);
 }
 
 // Closing the window leaves the tuner as it was; the next window shows it so.
@@ -181,12 +182,12 @@ TEST_F (EditorFixture, ANewWindowShowsTheTunerAsTheLastOneLeftIt)
     processor.editorBeingDeleted (editor.get());   // as the wrapper does before it deletes one
     editor.reset();
 
-    EXPECT_TRUE (processor.tunerEnabled.load());
+    EXPECT_TRUE (processor.tunerTap().enabled.load());
     const std::unique_ptr<CorvaneEditor> next { dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()) };
     ASSERT_NE (next, nullptr);
     ASSERT_NE (tunerOf (*next), nullptr);
     EXPECT_TRUE (tunerOf (*next)->getToggleState());
-    EXPECT_TRUE (processor.tunerEnabled.load());
+    EXPECT_TRUE (processor.tunerTap().enabled.load());
     processor.editorBeingDeleted (next.get());
 }
 
@@ -267,18 +268,18 @@ TEST_F (EditorFixture, TimerShowsRecorderAndTuner)
     EXPECT_EQ (static_cast<int> (panel.getLevels().size()), panel.getDisplayBounds().getWidth());
 
     // The tuner strip moves only while the tuner is on, cents a quarter of the way per tick.
-    processor.tunerFrequency = 440.0f;
-    processor.tunerNote = 69;
-    processor.tunerCents = 8.0f;
+    processor.tunerTap().frequency = 440.0f;
+    processor.tunerTap().note = 69;
+    processor.tunerTap().cents = 8.0f;
     editor->refreshFromProcessor();
     EXPECT_EQ (editor->getTunerStrip().getNote(), -1);
     editor->toggleTuner();   // reads the button: still off
     auto* tuner = findChild<juce::ImageButton> ([] (juce::ImageButton& b) { return b.getComponentID() == "tuner"; });
     ASSERT_NE (tuner, nullptr);
     tuner->setToggleState (true, juce::sendNotificationSync);
-    processor.tunerFrequency = 440.0f;
-    processor.tunerNote = 69;
-    processor.tunerCents = 8.0f;
+    processor.tunerTap().frequency = 440.0f;
+    processor.tunerTap().note = 69;
+    processor.tunerTap().cents = 8.0f;
     editor->refreshFromProcessor();
     EXPECT_EQ (editor->getTunerStrip().getNote(), 69);
     EXPECT_FLOAT_EQ (editor->getTunerStrip().getCents(), 2.0f);
@@ -377,8 +378,8 @@ TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
     TestSupport::writeWav (response, impulse, 44100.0);
 
     juce::String whyNot;
-    ASSERT_TRUE (processor.loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
-    ASSERT_TRUE (processor.loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (processor.voicing().loadBodyImage (image.getFullPathName(), whyNot)) << whyNot;
+    ASSERT_TRUE (processor.voicing().loadImpulseResponse (response.getFullPathName(), whyNot)) << whyNot;
     setParameter (processor, ParamIDs::body, 0.8f);
     auto& sidebar = editor->getPresetsSidebar();
     sidebar.confirmReplace = [] (const juce::File&, std::function<void()> replace) { replace(); };
@@ -387,10 +388,10 @@ TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
     const auto preset = PresetFiles::folder().getChildFile ("Voiced.xml");
     ASSERT_TRUE (preset.existsAsFile());
 
-    ASSERT_TRUE (processor.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    ASSERT_TRUE (processor.voicing().loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
     sidebar.loadUserPreset (preset, "Voiced");
-    EXPECT_EQ (processor.getBodyImagePath(), image.getFullPathName());
-    EXPECT_EQ (processor.getIrPath(), response.getFullPathName());
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (processor.voicing().getIrPath(), response.getFullPathName());
     EXPECT_FALSE (sidebar.isMessageError()) << sidebar.getMessage();
 
     // After a restart: a new processor and window.
@@ -398,16 +399,16 @@ TEST_F (EditorFixture, AUserPresetKeepsItsBodyImageAndResponse)
     const std::unique_ptr<CorvaneEditor> window { dynamic_cast<CorvaneEditor*> (restarted.createEditorIfNeeded()) };
     ASSERT_NE (window, nullptr);
     window->getPresetsSidebar().loadUserPreset (preset, "Voiced");
-    EXPECT_EQ (restarted.getBodyImagePath(), image.getFullPathName());
-    EXPECT_EQ (restarted.getIrPath(), response.getFullPathName());
+    EXPECT_EQ (restarted.voicing().getBodyImagePath(), image.getFullPathName());
+    EXPECT_EQ (restarted.voicing().getIrPath(), response.getFullPathName());
 
     // The image gone: named in the sidebar; the response and the values load.
     ASSERT_TRUE (image.deleteFile());
     setParameter (restarted, ParamIDs::body, 0.1f);
-    ASSERT_TRUE (restarted.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    ASSERT_TRUE (restarted.voicing().loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
     window->getPresetsSidebar().loadUserPreset (preset, "Voiced");
     EXPECT_NEAR (getParameter (restarted, ParamIDs::body), 0.8f, 1e-3f);
-    EXPECT_EQ (restarted.getBodyImagePath(), BodyImage::nylonImage);
+    EXPECT_EQ (restarted.voicing().getBodyImagePath(), BodyImage::nylonImage);
     EXPECT_TRUE (window->getPresetsSidebar().isMessageError());
     EXPECT_TRUE (window->getPresetsSidebar().getMessage().contains ("body image my guitar.wav"))
         << window->getPresetsSidebar().getMessage();
@@ -441,27 +442,27 @@ TEST_F (EditorFixture, DroppedFilesVoiceTheChain)
         use (answer);
     };
 
-    const auto imageBefore = processor.getBodyImagePath();
+    const auto imageBefore = processor.voicing().getBodyImagePath();
     editor->filesDropped ({ wav.getFullPathName() }, 10, 10);   // cancelled
-    EXPECT_EQ (processor.getBodyImagePath(), imageBefore);
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), imageBefore);
     EXPECT_FALSE (editor->getVoicingPanel().isVisible());
 
     answer = CorvaneEditor::WavUse::bodyImage;
     editor->filesDropped ({ wav.getFullPathName() }, 10, 10);
-    EXPECT_EQ (processor.getBodyImagePath(), wav.getFullPathName());
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), wav.getFullPathName());
     EXPECT_TRUE (editor->getVoicingPanel().isVisible());
 
     answer = CorvaneEditor::WavUse::impulseResponse;
     editor->filesDropped ({ wav.getFullPathName() }, 10, 10);
-    EXPECT_EQ (processor.getIrPath(), wav.getFullPathName());
+    EXPECT_EQ (processor.voicing().getIrPath(), wav.getFullPathName());
     EXPECT_EQ (questions, 3);
 
     // A model file that is not one: the panel says why, and nothing changes.
     const auto model = scratch.file ("broken.nam");
     ASSERT_TRUE (model.replaceWithText ("{ not json"));
-    const auto modelBefore = processor.getModelPath();
+    const auto modelBefore = processor.voicing().getModelPath();
     editor->filesDropped ({ model.getFullPathName() }, 10, 10);
-    EXPECT_EQ (processor.getModelPath(), modelBefore);
+    EXPECT_EQ (processor.voicing().getModelPath(), modelBefore);
     EXPECT_TRUE (editor->getVoicingPanel().isMessageError());
     EXPECT_FALSE (editor->getVoicingPanel().getMessage().isEmpty());
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));

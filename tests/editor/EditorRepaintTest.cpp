@@ -29,11 +29,7 @@ protected:
     void playBlocks (float peak)
     {
         for (int block = 0; block < 6; ++block)
-        {
-            const auto count = processor.peakHistoryCounter.load();
-            processor.peakHistory[static_cast<size_t> (count % CorvaneProcessor::peakHistorySize)].store (peak);
-            processor.peakHistoryCounter.store (count + 1);
-        }
+            processor.levelTap().publishPeak (peak);
     }
 
     CorvaneProcessor processor { &CorvaneEditor::create };
@@ -61,17 +57,17 @@ TEST_F (EditorOnScreen, IsOpaqueAndAnIdleTickRepaintsNothing)
 TEST_F (EditorOnScreen, ALiveInputRepaintsOnlyTheLevelsAndTheTuner)
 {
     editor->switchTunerOn();
-    processor.tunerFrequency = 110.0f;
-    processor.tunerNote = 45;
+    processor.tunerTap().frequency = 110.0f;
+    processor.tunerTap().note = 45;
     for (int tick = 0; tick < 4; ++tick)
     {
-        processor.tunerCents = 4.0f * static_cast<float> (tick);
+        processor.tunerTap().cents = 4.0f * static_cast<float> (tick);
         playBlocks (0.1f + 0.1f * static_cast<float> (tick));
         editor->refreshFromProcessor();
     }
     window->paintInvalidated (image, 1.0f);
 
-    processor.tunerCents = -6.0f;
+    processor.tunerTap().cents = -6.0f;
     playBlocks (0.5f);
     editor->refreshFromProcessor();
 

@@ -1,6 +1,7 @@
 #include "editor/RecorderPresenter.h"
 #include "app/CorvaneProcessor.h"
 #include "engine/ParamIDs.h"
+#include "recorder/Recorder.h"
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 
@@ -16,7 +17,7 @@ protected:
     {
         TestSupport::prepare (processor, 1, 2, 44100.0, 512);
         TestSupport::setParameter (processor, ParamIDs::bypass, 0.0f);
-        processor.setRecordingsFolder (scratch.path());
+        processor.recorder().setRecordingsFolder (scratch.path());
         panel.setBounds (0, 0, 300, 400);
     }
 
@@ -29,7 +30,7 @@ protected:
             for (int i = 0; i < 512; ++i)
                 buffer.setSample (0, i, 0.5f * std::sin (0.05f * static_cast<float> (block * 512 + i)));
             processor.processBlock (buffer, midi);
-            processor.recorder.waitForRoom (512, 10000);
+            processor.recorder().waitForRoom (512, 10000);
         }
     }
 
@@ -81,7 +82,7 @@ TEST_F (RecorderPresenting, ShowsWhereTakesGoAndTheTakeJustSaved)
     EXPECT_NE (panel.getTimeText(), "");
 
     presenter.stop();
-    const auto take = processor.recorder.getRecordingFile();
+    const auto take = processor.recorder().getRecordingFile();
     ASSERT_TRUE (take.existsAsFile());
     EXPECT_EQ (panel.getStatusText(), "READY");
     EXPECT_EQ (panel.getTimeText(), "00:00");
@@ -93,9 +94,9 @@ TEST_F (RecorderPresenting, ShowsWhereTakesGoAndTheTakeJustSaved)
 TEST_F (RecorderPresenting, ATakeThatCannotStartSaysWhy)
 {
     // Exists, is a folder, and takes no files, even for root.
-    processor.setRecordingsFolder (juce::File ("/proc"));
+    processor.recorder().setRecordingsFolder (juce::File ("/proc"));
     presenter.record();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::stopped);
     EXPECT_EQ (panel.getStatusText(), "READY");
     EXPECT_TRUE (panel.isMessageError());
     EXPECT_TRUE (panel.getMessage().startsWith ("Cannot record: Cannot write to /proc")) << panel.getMessage();
@@ -110,13 +111,13 @@ TEST_F (RecorderPresenting, AFolderThatCannotBeWrittenIsRefused)
     presenter.chooseFolder();
     EXPECT_TRUE (panel.isMessageError());
     EXPECT_TRUE (panel.getMessage().contains ("/proc")) << panel.getMessage();
-    EXPECT_EQ (processor.getRecordingsFolder(), scratch.path());
+    EXPECT_EQ (processor.recorder().getRecordingsFolder(), scratch.path());
 
     answer = scratch.file ("takes");
     ASSERT_TRUE (answer.createDirectory());
     presenter.chooseFolder();
     EXPECT_FALSE (panel.isMessageError());
-    EXPECT_EQ (processor.getRecordingsFolder(), answer);
+    EXPECT_EQ (processor.recorder().getRecordingsFolder(), answer);
     EXPECT_EQ (panel.getDestination(), "takes");
     // The check leaves nothing behind in the folder.
     EXPECT_EQ (answer.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 0);
@@ -128,16 +129,16 @@ TEST_F (RecorderPresenting, AWriteFailureMidTakeStopsTheTakeAndSaysSo)
     const SmallFileSystem disk (scratch.file ("small"), 256);
     if (! disk.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
-    processor.setRecordingsFolder (disk.path());
+    processor.recorder().setRecordingsFolder (disk.path());
 
     presenter.record();
     ASSERT_EQ (panel.getStatusText(), "RECORDING");
-    for (int tick = 0; tick < 40 && ! processor.recorder.hasWriteFailed(); ++tick)
+    for (int tick = 0; tick < 40 && ! processor.recorder().hasWriteFailed(); ++tick)
         play (40);   // about half a second of stereo 24-bit a tick: the disk fills
-    ASSERT_TRUE (processor.recorder.hasWriteFailed());
+    ASSERT_TRUE (processor.recorder().hasWriteFailed());
 
     presenter.refresh();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::stopped);
     EXPECT_EQ (panel.getStatusText(), "READY");
     EXPECT_EQ (panel.getTimeText(), "00:00");
     EXPECT_TRUE (panel.isMessageError());
@@ -154,13 +155,13 @@ TEST_F (RecorderPresenting, TheChosenFolderIsRememberedAcrossRestarts)
     processor.getStateInformation (state);
     CorvaneProcessor restarted;
     restarted.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_EQ (restarted.getRecordingsFolder(), chosen);
+    EXPECT_EQ (restarted.recorder().getRecordingsFolder(), chosen);
 
     // A folder that has gone since falls back to the default.
     ASSERT_TRUE (chosen.deleteRecursively());
     CorvaneProcessor elsewhere;
     elsewhere.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_EQ (elsewhere.recorder.getChosenFolder(), "");
+    EXPECT_EQ (elsewhere.recorder().getChosenFolder(), "");
 }
 
 // Takes a crash left cut off in the recordings folder are repaired when the
@@ -176,7 +177,7 @@ TEST (RecorderPresenterRecovery, RepairedTakesAreToldOnce)
     }
 
     CorvaneProcessor processor;
-    processor.setRecordingsFolder (scratch.path());
+    processor.recorder().setRecordingsFolder (scratch.path());
     {
         AdvancedRecorderPanel panel;
         RecorderPresenter presenter (processor, panel);

@@ -239,9 +239,9 @@ std::vector<float> playChain (CorvaneProcessor& processor, float mixPercent)
 TEST_F (BodyImageFiles, InTheChainNoMixIsUntouchedAndAUnitImageIsTransparent)
 {
     CorvaneProcessor builtIn, other, unit;
-    EXPECT_TRUE (builtIn.getBodyImagePath().isEmpty()) << "the built-in image plays";
-    ASSERT_TRUE (other.loadBodyImage (imageFile ("body.wav", resonance()), whyNot)) << whyNot;
-    ASSERT_TRUE (unit.loadBodyImage (imageFile ("unit.wav", { 1.0f }), whyNot)) << whyNot;
+    EXPECT_TRUE (builtIn.voicing().getBodyImagePath().isEmpty()) << "the built-in image plays";
+    ASSERT_TRUE (other.voicing().loadBodyImage (imageFile ("body.wav", resonance()), whyNot)) << whyNot;
+    ASSERT_TRUE (unit.voicing().loadBodyImage (imageFile ("unit.wav", { 1.0f }), whyNot)) << whyNot;
 
     const auto reference = playChain (builtIn, 0.0f);
     EXPECT_EQ (playChain (other, 0.0f), reference) << "at 0 % no image makes any difference";
@@ -270,24 +270,24 @@ TEST_F (BodyImageFiles, LoadingAndRestoringWhilePlaying)
         const TestSupport::PlayingThread audio (processor, 128);
         for (int i = 0; i < 40; ++i)
         {
-            EXPECT_TRUE (processor.loadBodyImage (images[i % 2], whyNot)) << whyNot;
+            EXPECT_TRUE (processor.voicing().loadBodyImage (images[i % 2], whyNot)) << whyNot;
             if (i == 10)
                 processor.getStateInformation (stateWithA);
             if (i % 7 == 0)
                 processor.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
         }
     }
-    EXPECT_EQ (processor.getBodyImagePath(), images[1]);
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), images[1]);
 
     CorvaneProcessor restored;
     restored.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
-    EXPECT_EQ (restored.getBodyImagePath(), images[0]);
+    EXPECT_EQ (restored.voicing().getBodyImagePath(), images[0]);
 
     // The state carries the image's samples: a missing file still plays.
     ASSERT_TRUE (juce::File (images[0]).deleteFile());
     CorvaneProcessor elsewhere;
     elsewhere.setStateInformation (stateWithA.getData(), static_cast<int> (stateWithA.getSize()));
-    EXPECT_EQ (elsewhere.getBodyImagePath(), images[0]);
+    EXPECT_EQ (elsewhere.voicing().getBodyImagePath(), images[0]);
 
     // Without them (a state from before they travelled), a missing image
     // falls back to the built-in one.
@@ -297,7 +297,7 @@ TEST_F (BodyImageFiles, LoadingAndRestoringWhilePlaying)
     juce::MemoryBlock withoutSamples;
     juce::AudioProcessor::copyXmlToBinary (*xml, withoutSamples);
     restored.setStateInformation (withoutSamples.getData(), static_cast<int> (withoutSamples.getSize()));
-    EXPECT_TRUE (restored.getBodyImagePath().isEmpty()) << "a missing image falls back to the built-in one";
+    EXPECT_TRUE (restored.voicing().getBodyImagePath().isEmpty()) << "a missing image falls back to the built-in one";
 }
 
 // What the image heard before a silence never sounds after it: neither
@@ -477,15 +477,15 @@ TEST_F (BodyImageFiles, RecallingTheStateLeavesThePlayingImageAlone)
 
     const auto image = imageFile ("body.wav", resonance());
     CorvaneProcessor plain, recalled;
-    ASSERT_TRUE (plain.loadBodyImage (image, whyNot)) << whyNot;
-    ASSERT_TRUE (recalled.loadBodyImage (image, whyNot)) << whyNot;
+    ASSERT_TRUE (plain.voicing().loadBodyImage (image, whyNot)) << whyNot;
+    ASSERT_TRUE (recalled.voicing().loadBodyImage (image, whyNot)) << whyNot;
     EXPECT_EQ (play (recalled, true), play (plain, false));
 
     juce::MemoryBlock state;
     CorvaneProcessor nylon;
-    ASSERT_TRUE (nylon.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    ASSERT_TRUE (nylon.voicing().loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
     nylon.getStateInformation (state);
     CorvaneProcessor restored;
     restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_EQ (restored.getBodyImagePath(), BodyImage::nylonImage);
+    EXPECT_EQ (restored.voicing().getBodyImagePath(), BodyImage::nylonImage);
 }

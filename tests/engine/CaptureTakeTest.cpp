@@ -124,12 +124,12 @@ TEST (CaptureTake, TheProcessorHearsTheRawInputsBeforeItsTrimAndRestartsInterrup
     buffer.setSample (0, 10, 0.5f);
     buffer.setSample (1, 20, -0.25f);
     processor.processBlock (buffer, midi);
-    EXPECT_FLOAT_EQ (processor.captureTake.takePeak (0), 0.5f);
-    EXPECT_FLOAT_EQ (processor.captureTake.takePeak (1), 0.25f);
-    EXPECT_NEAR (processor.captureTake.getProgress(), 480.0 / 480000.0, 1.0e-9);
+    EXPECT_FLOAT_EQ (processor.captureTake().takePeak (0), 0.5f);
+    EXPECT_FLOAT_EQ (processor.captureTake().takePeak (1), 0.25f);
+    EXPECT_NEAR (processor.captureTake().getProgress(), 480.0 / 480000.0, 1.0e-9);
 
     processor.prepareToPlay (44100.0, 480);
-    EXPECT_EQ (processor.captureTake.getState(), CaptureTake::interrupted);
+    EXPECT_EQ (processor.captureTake().getState(), CaptureTake::interrupted);
     processor.releaseResources();
     EXPECT_TRUE (processor.startCapture (10.0).getErrorMessage().contains ("No audio runs"));
 

@@ -186,8 +186,8 @@ TEST (ModelInTheProcessor, StateNamesTheFilesAndReloadsThem)
 
     // Every processor starts with the built-in response; this one gets a unit response instead.
     CorvaneProcessor original;
-    ASSERT_TRUE (original.loadModel (modelPath));
-    ASSERT_TRUE (original.loadImpulseResponse (irPath));
+    ASSERT_TRUE (original.voicing().loadModel (modelPath));
+    ASSERT_TRUE (original.voicing().loadImpulseResponse (irPath));
     juce::MemoryBlock state;
     original.getStateInformation (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), static_cast<int> (state.getSize()));
@@ -197,8 +197,8 @@ TEST (ModelInTheProcessor, StateNamesTheFilesAndReloadsThem)
 
     CorvaneProcessor restored;
     restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    EXPECT_EQ (restored.getModelPath(), modelPath);
-    EXPECT_EQ (restored.getIrPath(), irPath);
+    EXPECT_EQ (restored.voicing().getModelPath(), modelPath);
+    EXPECT_EQ (restored.voicing().getIrPath(), irPath);
 
     // Played in the chain: the single tap 0.1 with x10 in and x3 out, then
     // the unit response at -18 dB.
@@ -229,11 +229,11 @@ TEST_F (ModelStageFiles, LoadingWhilePlayingIsSafe)
         const TestSupport::PlayingThread audio (processor, 128);
         for (int i = 0; i < 200; ++i)
         {
-            EXPECT_TRUE (processor.loadModel (models[i % 2]));
-            EXPECT_TRUE (processor.loadImpulseResponse (response));
+            EXPECT_TRUE (processor.voicing().loadModel (models[i % 2]));
+            EXPECT_TRUE (processor.voicing().loadImpulseResponse (response));
         }
     }
-    EXPECT_EQ (processor.getModelPath(), models[1]);
+    EXPECT_EQ (processor.voicing().getModelPath(), models[1]);
 }
 
 // Data a loaded file must not bring in: numbers that are not finite once
@@ -306,8 +306,8 @@ TEST_F (ModelStageFiles, AnOverflowingModelLeavesTheChainFiniteAndRecovering)
     const auto makeProcessor = [&] (std::unique_ptr<CorvaneProcessor>& processor, const juce::String& model)
     {
         processor = std::make_unique<CorvaneProcessor>();
-        ASSERT_TRUE (processor->loadModel (model));
-        ASSERT_TRUE (processor->loadImpulseResponse (response));
+        ASSERT_TRUE (processor->voicing().loadModel (model));
+        ASSERT_TRUE (processor->voicing().loadImpulseResponse (response));
         TestSupport::prepare (*processor, 1, 2, 48000.0, 256);
         TestSupport::engageEveryStage (*processor);
     };
@@ -336,9 +336,9 @@ TEST_F (ModelStageFiles, AnOverflowingModelLeavesTheChainFiniteAndRecovering)
     makeProcessor (processor, loudModel);
     makeProcessor (fresh, saneModel);
     ASSERT_GE (play (*processor, 100, 0.5f), 0.0);
-    EXPECT_GT (processor->lastPeak.load(), 0.0f) << "the meter shows the level, not 0";
+    EXPECT_GT (processor->levelTap().lastPeak(), 0.0f) << "the meter shows the level, not 0";
 
-    ASSERT_TRUE (processor->loadModel (saneModel));
+    ASSERT_TRUE (processor->voicing().loadModel (saneModel));
     play (*processor, 1000, 0.0f);
     const auto recovered = play (*processor, 200, 0.1f);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (recovered), juce::Decibels::gainToDecibels (play (*fresh, 200, 0.1f)), 0.5);
@@ -350,8 +350,8 @@ TEST_F (ModelStageFiles, AnOverflowingModelLeavesTheChainFiniteAndRecovering)
 TEST_F (ModelStageFiles, SavingTheStateNeverMakesABlockMissTheModel)
 {
     CorvaneProcessor processor;
-    ASSERT_TRUE (processor.loadModel (singleTapModel ("silent.nam", 0.0f)));
-    ASSERT_TRUE (processor.loadImpulseResponse (unitImpulseFile ("one.wav", 48000)));
+    ASSERT_TRUE (processor.voicing().loadModel (singleTapModel ("silent.nam", 0.0f)));
+    ASSERT_TRUE (processor.voicing().loadImpulseResponse (unitImpulseFile ("one.wav", 48000)));
     TestSupport::prepare (processor, 1, 2, 48000.0, 64);
     TestSupport::setParameter (processor, ParamIDs::bypass, 1.0f);
     TestSupport::setParameter (processor, ParamIDs::air, 0.0f);

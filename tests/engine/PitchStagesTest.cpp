@@ -49,68 +49,68 @@ protected:
 
 TEST_F (PitchStages, TunerPublishesAReadingForEveryFullWindow)
 {
-    processor.tunerEnabled = true;
+    processor.tunerTap().enabled = true;
     const auto signal = sine (110.0f, 3 * 4096 + 100);
 
     play (signal, 0, 4095, 256);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 0u);
-    EXPECT_EQ (processor.tunerNote.load(), -1);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 0u);
+    EXPECT_EQ (processor.tunerTap().note.load(), -1);
 
     play (signal, 4095, 4096);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 1u);
-    EXPECT_NEAR (processor.tunerFrequency.load(), 110.0f, 0.01f);
-    EXPECT_EQ (processor.tunerNote.load(), 45);
-    EXPECT_LT (std::abs (processor.tunerCents.load()), 0.1f);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 1u);
+    EXPECT_NEAR (processor.tunerTap().frequency.load(), 110.0f, 0.01f);
+    EXPECT_EQ (processor.tunerTap().note.load(), 45);
+    EXPECT_LT (std::abs (processor.tunerTap().cents.load()), 0.1f);
 
     // A block longer than a window publishes every window it completes.
     play (signal, 4096, signal.size(), 8192 + 100);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 3u);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 3u);
 }
 
 TEST_F (PitchStages, SilencePublishesNoPitch)
 {
-    processor.tunerEnabled = true;
-    processor.tunerFrequency = 123.0f;
-    processor.tunerNote = 50;
-    processor.tunerCents = 12.0f;
+    processor.tunerTap().enabled = true;
+    processor.tunerTap().frequency = 123.0f;
+    processor.tunerTap().note = 50;
+    processor.tunerTap().cents = 12.0f;
 
     play (std::vector<float> (4096, 0.0f), 0, 4096);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 1u);
-    EXPECT_EQ (processor.tunerFrequency.load(), 0.0f);
-    EXPECT_EQ (processor.tunerNote.load(), -1);
-    EXPECT_EQ (processor.tunerCents.load(), 0.0f);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 1u);
+    EXPECT_EQ (processor.tunerTap().frequency.load(), 0.0f);
+    EXPECT_EQ (processor.tunerTap().note.load(), -1);
+    EXPECT_EQ (processor.tunerTap().cents.load(), 0.0f);
 }
 
 TEST_F (PitchStages, SwitchedOffTunerTouchesNothingAndResumesItsWindow)
 {
     const auto signal = sine (110.0f, 4096);
 
-    processor.tunerEnabled = true;
+    processor.tunerTap().enabled = true;
     play (signal, 0, 1000);
 
     // Switched off: noise goes by unheard, and the readings stay put.
-    processor.tunerEnabled = false;
-    processor.tunerFrequency = 1.0f;
-    processor.tunerNote = 2;
-    processor.tunerCents = 3.0f;
+    processor.tunerTap().enabled = false;
+    processor.tunerTap().frequency = 1.0f;
+    processor.tunerTap().note = 2;
+    processor.tunerTap().cents = 3.0f;
     juce::Random random (5);
     std::vector<float> noise (20000);
     for (auto& sample : noise)
         sample = random.nextFloat() * 2.0f - 1.0f;
     play (noise, 0, noise.size());
-    EXPECT_EQ (processor.tunerAnalyses.load(), 0u);
-    EXPECT_EQ (processor.tunerFrequency.load(), 1.0f);
-    EXPECT_EQ (processor.tunerNote.load(), 2);
-    EXPECT_EQ (processor.tunerCents.load(), 3.0f);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 0u);
+    EXPECT_EQ (processor.tunerTap().frequency.load(), 1.0f);
+    EXPECT_EQ (processor.tunerTap().note.load(), 2);
+    EXPECT_EQ (processor.tunerTap().cents.load(), 3.0f);
 
     // Back on, the window is completed from where it stopped: it holds one
     // unbroken stretch of the sine.
-    processor.tunerEnabled = true;
+    processor.tunerTap().enabled = true;
     play (signal, 1000, 4095);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 0u);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 0u);
     play (signal, 4095, 4096);
-    EXPECT_EQ (processor.tunerAnalyses.load(), 1u);
-    EXPECT_NEAR (processor.tunerFrequency.load(), 110.0f, 0.01f);
+    EXPECT_EQ (processor.tunerTap().analyses.load(), 1u);
+    EXPECT_NEAR (processor.tunerTap().frequency.load(), 110.0f, 0.01f);
 }
 
 TEST_F (PitchStages, CapoShiftsBothPathsAndTheTunerHearsIt)
@@ -122,15 +122,15 @@ TEST_F (PitchStages, CapoShiftsBothPathsAndTheTunerHearsIt)
         setParameter (processor, ParamIDs::bypass, chainEngaged ? 1.0f : 0.0f);
         setParameter (processor, ParamIDs::capo, 12.0f);
         setParameter (processor, ParamIDs::doublerSpread, 0.0f);
-        processor.tunerEnabled = true;
-        processor.tunerAnalyses = 0;
+        processor.tunerTap().enabled = true;
+        processor.tunerTap().analyses = 0;
 
         const auto signal = GuitarSignals::make (Kind::sawtooth, 110.0f, 48000, 48000.0);
         const auto output = play (signal, 0, signal.size());
 
-        EXPECT_GE (processor.tunerAnalyses.load(), 11u);
-        EXPECT_EQ (processor.tunerNote.load(), 57);
-        EXPECT_LT (std::abs (processor.tunerCents.load()), 5.0f);
+        EXPECT_GE (processor.tunerTap().analyses.load(), 11u);
+        EXPECT_EQ (processor.tunerTap().note.load(), 57);
+        EXPECT_LT (std::abs (processor.tunerTap().cents.load()), 5.0f);
 
         for (int i = 0; i < output.getNumSamples(); ++i)
             ASSERT_EQ (output.getSample (0, i), output.getSample (1, i)) << i;

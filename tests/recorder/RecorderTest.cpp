@@ -1,6 +1,7 @@
 #include "SmallFileSystem.h"
 #include "TestSupport.h"
 #include "engine/ParamIDs.h"
+#include "recorder/Recorder.h"
 #include "recorder/TakeLock.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     {
         TestSupport::prepare (processor, 1, 2, 44100.0, 512);
         TestSupport::setParameter (processor, ParamIDs::bypass, 0.0f);
-        processor.setRecordingsFolder (scratch.path());
+        processor.recorder().setRecordingsFolder (scratch.path());
     }
 
     // Plays blocks of a sine that continues from block to block and returns
@@ -75,14 +76,14 @@ std::vector<float> joined (std::vector<float> first, const std::vector<float>& s
 TEST_F (Recording, FileHoldsTheOutputAs24BitWav)
 {
     processor.startRecording();
-    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
+    ASSERT_EQ (processor.recorder().recordState.load(), Recorder::recording);
     const auto played = play (40);
-    EXPECT_DOUBLE_EQ (processor.recorder.recordedSeconds.load(), 40 * 512 / 44100.0);
-    processor.stopRecording();
+    EXPECT_DOUBLE_EQ (processor.recorder().recordedSeconds.load(), 40 * 512 / 44100.0);
+    processor.recorder().stopRecording();
 
     ASSERT_EQ (recordings().size(), 1);
     const auto file = recordings()[0];
-    EXPECT_EQ (file, processor.recorder.getRecordingFile());
+    EXPECT_EQ (file, processor.recorder().getRecordingFile());
     EXPECT_TRUE (file.getFileName().matchesWildcard ("recording_????????_??????.wav", false)) << file.getFileName();
     expectRecordingOf (file, played);
 }
@@ -91,23 +92,23 @@ TEST_F (Recording, PauseLeavesOutWhatIsPlayedMeanwhile)
 {
     processor.startRecording();
     const auto first = play (10);
-    const auto secondsBeforePause = processor.recorder.recordedSeconds.load();
+    const auto secondsBeforePause = processor.recorder().recordedSeconds.load();
 
-    processor.togglePause();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::paused);
+    processor.recorder().togglePause();
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::paused);
     play (15);
-    EXPECT_EQ (processor.recorder.recordedSeconds.load(), secondsBeforePause) << "the time holds still";
+    EXPECT_EQ (processor.recorder().recordedSeconds.load(), secondsBeforePause) << "the time holds still";
 
     processor.startRecording();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::paused) << "a start while paused does nothing";
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::paused) << "a start while paused does nothing";
 
-    processor.togglePause();
+    processor.recorder().togglePause();
     const auto second = play (5);
     processor.startRecording();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::recording);
-    processor.stopRecording();
-    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::recording);
+    processor.recorder().stopRecording();
+    EXPECT_EQ (processor.recorder().recordedSeconds.load(), 0.0);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::stopped);
 
     ASSERT_EQ (recordings().size(), 1) << "no second file was opened";
     expectRecordingOf (recordings()[0], joined (first, second));
@@ -118,8 +119,8 @@ TEST_F (Recording, ReleasingOrDestroyingCompletesTheFile)
     processor.startRecording();
     const auto played = play (8);
     processor.releaseResources();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
-    expectRecordingOf (processor.recorder.getRecordingFile(), played);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::stopped);
+    expectRecordingOf (processor.recorder().getRecordingFile(), played);
 
     juce::File file;
     std::vector<float> playedBeforeDestruction;
@@ -127,7 +128,7 @@ TEST_F (Recording, ReleasingOrDestroyingCompletesTheFile)
         CorvaneProcessor other;
         TestSupport::prepare (other, 1, 2, 44100.0, 512);
         TestSupport::setParameter (other, ParamIDs::bypass, 0.0f);
-        other.setRecordingsFolder (scratch.path());
+        other.recorder().setRecordingsFolder (scratch.path());
         other.startRecording();
         juce::AudioBuffer<float> block (2, 512);
         block.clear();
@@ -135,7 +136,7 @@ TEST_F (Recording, ReleasingOrDestroyingCompletesTheFile)
         juce::MidiBuffer midi;
         other.processBlock (block, midi);
         playedBeforeDestruction.assign (block.getReadPointer (0), block.getReadPointer (0) + 512);
-        file = other.recorder.getRecordingFile();
+        file = other.recorder().getRecordingFile();
     }
     expectRecordingOf (file, playedBeforeDestruction);
 }
@@ -154,26 +155,26 @@ TEST_F (Recording, NameTakenWithinTheSameSecondGetsANumber)
 
     processor.startRecording();
     const auto played = play (4);
-    processor.stopRecording();
+    processor.recorder().stopRecording();
 
     for (const auto& file : taken)
         EXPECT_EQ (file.loadFileAsString(), "an earlier take");
-    const auto file = processor.recorder.getRecordingFile();
+    const auto file = processor.recorder().getRecordingFile();
     EXPECT_TRUE (file.getFileName().endsWith ("_2.wav")) << file.getFileName();
     expectRecordingOf (file, played);
 
     // Two takes straight after each other: two complete files.
     processor.startRecording();
     const auto first = play (2);
-    processor.stopRecording();
-    const auto firstFile = processor.recorder.getRecordingFile();
+    processor.recorder().stopRecording();
+    const auto firstFile = processor.recorder().getRecordingFile();
     processor.startRecording();
     const auto second = play (3);
-    processor.stopRecording();
+    processor.recorder().stopRecording();
     EXPECT_EQ (recordings().size(), 5);
-    EXPECT_NE (processor.recorder.getRecordingFile(), firstFile);
+    EXPECT_NE (processor.recorder().getRecordingFile(), firstFile);
     expectRecordingOf (firstFile, first);
-    expectRecordingOf (processor.recorder.getRecordingFile(), second);
+    expectRecordingOf (processor.recorder().getRecordingFile(), second);
 }
 
 TEST_F (Recording, FolderFallsBackToTheDefaultAndUnwritableFoldersRecordNothing)
@@ -181,18 +182,18 @@ TEST_F (Recording, FolderFallsBackToTheDefaultAndUnwritableFoldersRecordNothing)
     const auto defaultFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Tambrel Recordings");
     defaultFolder.deleteRecursively();
 
-    processor.setRecordingsFolder (scratch.file ("gone"));
-    EXPECT_EQ (processor.getRecordingsFolder(), defaultFolder);
+    processor.recorder().setRecordingsFolder (scratch.file ("gone"));
+    EXPECT_EQ (processor.recorder().getRecordingsFolder(), defaultFolder);
     EXPECT_TRUE (defaultFolder.isDirectory()) << "created when missing";
 
     // A "folder" that is a file cannot hold recordings, not even for root.
     const auto notAFolder = scratch.file ("plain.txt");
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
-    processor.setRecordingsFolder (notAFolder);
+    processor.recorder().setRecordingsFolder (notAFolder);
     processor.startRecording();
-    EXPECT_EQ (processor.recorder.recordState.load(), Recorder::stopped);
+    EXPECT_EQ (processor.recorder().recordState.load(), Recorder::stopped);
     play (2);
-    EXPECT_EQ (processor.recorder.recordedSeconds.load(), 0.0);
+    EXPECT_EQ (processor.recorder().recordedSeconds.load(), 0.0);
 }
 
 // Starts, pauses and stops while another thread plays blocks, as the editor
@@ -206,10 +207,10 @@ TEST_F (Recording, StartAndStopWhilePlayingIsSafe)
         {
             processor.startRecording();
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
-            processor.togglePause();
-            processor.togglePause();
+            processor.recorder().togglePause();
+            processor.recorder().togglePause();
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            processor.stopRecording();
+            processor.recorder().stopRecording();
         }
     }
 
@@ -231,26 +232,26 @@ TEST_F (Recording, FullDiskKeepsAValidTakeOfWhatWasWrittenAndReportsIt)
     const SmallFileSystem disk (scratch.file ("small"), 256);
     if (! disk.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
-    processor.setRecordingsFolder (disk.path());
+    processor.recorder().setRecordingsFolder (disk.path());
 
     processor.startRecording();
-    ASSERT_EQ (processor.recorder.recordState.load(), Recorder::recording);
-    EXPECT_FALSE (processor.recorder.hasWriteFailed());
+    ASSERT_EQ (processor.recorder().recordState.load(), Recorder::recording);
+    EXPECT_FALSE (processor.recorder().hasWriteFailed());
 
     // Four seconds of 24-bit stereo is about 1 MB, four times the disk.
     std::vector<float> played;
     for (int block = 0; block < 4 * 44100 / 512; ++block)
     {
-        ASSERT_TRUE (processor.recorder.waitForRoom (512, 10000));
+        ASSERT_TRUE (processor.recorder().waitForRoom (512, 10000));
         const auto output = play (1);
         played.insert (played.end(), output.begin(), output.end());
     }
-    processor.stopRecording();
+    processor.recorder().stopRecording();
 
-    EXPECT_TRUE (processor.recorder.hasWriteFailed());
-    EXPECT_TRUE (processor.recorder.getWriteFailure().isNotEmpty());
+    EXPECT_TRUE (processor.recorder().hasWriteFailed());
+    EXPECT_TRUE (processor.recorder().getWriteFailure().isNotEmpty());
 
-    const auto take = processor.recorder.getRecordingFile();
+    const auto take = processor.recorder().getRecordingFile();
     ASSERT_TRUE (take.existsAsFile());
     const auto recorded = TestSupport::readWav (take);
     const auto frames = recorded.audio.getNumSamples();
@@ -261,10 +262,10 @@ TEST_F (Recording, FullDiskKeepsAValidTakeOfWhatWasWrittenAndReportsIt)
     expectRecordingOf (take, std::vector<float> (played.begin(), played.begin() + frames));
 
     // The next take starts with a clean slate.
-    processor.setRecordingsFolder (scratch.path());
+    processor.recorder().setRecordingsFolder (scratch.path());
     processor.startRecording();
-    EXPECT_FALSE (processor.recorder.hasWriteFailed());
-    processor.stopRecording();
+    EXPECT_FALSE (processor.recorder().hasWriteFailed());
+    processor.recorder().stopRecording();
 }
 
 // A take cut off at any moment (a crash, a kill, a power cut) is a valid WAV
@@ -274,18 +275,18 @@ TEST_F (Recording, FullDiskKeepsAValidTakeOfWhatWasWrittenAndReportsIt)
 TEST_F (Recording, TakeCutOffMidwayIsValidUpToItsLastSecond)
 {
     processor.startRecording();
-    const auto take = processor.recorder.getRecordingFile();
+    const auto take = processor.recorder().getRecordingFile();
     std::vector<float> played;
     for (int block = 0; block < 3 * 44100 / 512; ++block)
     {
-        ASSERT_TRUE (processor.recorder.waitForRoom (512, 10000));
+        ASSERT_TRUE (processor.recorder().waitForRoom (512, 10000));
         const auto output = play (1);
         played.insert (played.end(), output.begin(), output.end());
     }
     // Everything handed over has been written (all but what the file
     // stream buffers, which a crash would lose too).
     constexpr int usableFrames = Recorder::bufferFrames - 1 - Recorder::bufferFrames / 4;
-    ASSERT_TRUE (processor.recorder.waitForRoom (usableFrames, 10000));
+    ASSERT_TRUE (processor.recorder().waitForRoom (usableFrames, 10000));
 
     // The file as a crash would leave it now.
     const auto cutOff = scratch.file ("cut-off.wav");
@@ -302,7 +303,7 @@ TEST_F (Recording, TakeCutOffMidwayIsValidUpToItsLastSecond)
     for (int i = 0; i < declaredFrames; ++i)
         ASSERT_NEAR (recorded.audio.getSample (1, i), played[static_cast<size_t> (i)], 1.0f / 8388608.0f) << i;
 
-    processor.stopRecording();
+    processor.recorder().stopRecording();
     EXPECT_TRUE (TakeLock::tryAcquire (take).isHeld());
     expectRecordingOf (take, played);
 }
@@ -315,19 +316,19 @@ TEST_F (Recording, TakePast4GiBEndsAsRf64)
     processor.startRecording();
     const auto played = play (8);
     constexpr int usableFrames = Recorder::bufferFrames - 1 - Recorder::bufferFrames / 4;
-    ASSERT_TRUE (processor.recorder.waitForRoom (usableFrames, 10000));
+    ASSERT_TRUE (processor.recorder().waitForRoom (usableFrames, 10000));
 
-    const auto take = processor.recorder.getRecordingFile();
+    const auto take = processor.recorder().getRecordingFile();
     constexpr juce::int64 frames = (1ll << 32) / 6 + 100;
     std::error_code error;
     std::filesystem::resize_file (std::filesystem::path (take.getFullPathName().toStdString()),
                                   static_cast<std::uintmax_t> (104 + 6 * frames), error);
     if (error)
     {
-        processor.stopRecording();
+        processor.recorder().stopRecording();
         GTEST_SKIP() << "no sparse files here";
     }
-    processor.stopRecording();
+    processor.recorder().stopRecording();
 
     char form[4] {};
     ASSERT_EQ (take.createInputStream()->read (form, 4), 4);

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "engine/CaptureTake.h"
 #include "editor/CorvaneEditor.h"
 #include "ui/CapturePanel.h"
 
@@ -57,7 +58,7 @@ TEST_P (CaptureFromTheEditor, OpensFromTheVoicingPanelAndRefusesOneInputOrRecord
     EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_FALSE (panel.isVisible());
     EXPECT_EQ (panel.getSession().getPhase(), CaptureSession::Phase::ready);
-    EXPECT_EQ (processor.captureTake.getState(), CaptureTake::idle);
+    EXPECT_EQ (processor.captureTake().getState(), CaptureTake::idle);
 }
 
 INSTANTIATE_TEST_SUITE_P (Inputs, CaptureFromTheEditor, testing::Values (1, 2),

@@ -171,7 +171,7 @@ TEST_F (Voicing, ChoosingAnImagePlaysItAndMarksIt)
     for (const auto& c : cases)
     {
         c.choose();
-        EXPECT_EQ (processor.getBodyImagePath(), c.expectedPath) << c.name;
+        EXPECT_EQ (processor.voicing().getBodyImagePath(), c.expectedPath) << c.name;
         EXPECT_EQ (label ("imageName"), c.name);
         EXPECT_EQ (markedRows(), c.marked) << c.name;
         EXPECT_EQ (panel.getMessage(), c.message);
@@ -224,7 +224,7 @@ TEST_F (Voicing, AnImageThatCannotPlaySaysWhyAndTheLastOneStays)
         EXPECT_TRUE (message.startsWith ("\"" + c.file.getFileName() + "\" was not loaded: ")) << message;
         EXPECT_TRUE (message.contains (c.reason)) << message;
         EXPECT_FALSE (message.contains (scratch.path().getFullPathName())) << message;
-        EXPECT_EQ (processor.getBodyImagePath(), BodyImage::nylonImage) << message;
+        EXPECT_EQ (processor.voicing().getBodyImagePath(), BodyImage::nylonImage) << message;
         EXPECT_EQ (label ("imageName"), nylonRow);
         EXPECT_EQ (markedRows(), nylonRow);
     }
@@ -239,7 +239,7 @@ TEST_F (Voicing, StepsThroughTheImagesFolderInOrderAndWrapsRound)
     click ("Next image");
     EXPECT_TRUE (panel.isMessageError());
     EXPECT_TRUE (panel.getMessage().contains ("no WAV files")) << panel.getMessage();
-    EXPECT_EQ (processor.getBodyImagePath(), "");
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), "");
     EXPECT_FALSE (VoicingFiles::imagesFolder().exists());
 
     writeImage (inImagesFolder ("c.wav"), 40);
@@ -266,7 +266,7 @@ TEST_F (Voicing, StepsThroughTheImagesFolderInOrderAndWrapsRound)
     for (const auto& step : steps)
     {
         click (step.button);
-        EXPECT_EQ (processor.getBodyImagePath(), inImagesFolder (step.playing).getFullPathName()) << step.button;
+        EXPECT_EQ (processor.voicing().getBodyImagePath(), inImagesFolder (step.playing).getFullPathName()) << step.button;
         EXPECT_EQ (markedRows(), step.playing);
         EXPECT_EQ (panel.isMessageError(), step.refused) << panel.getMessage();
         EXPECT_TRUE (panel.getMessage().contains (step.refused ? "\"b.wav\" was not loaded" : juce::String ("Playing \"") + step.playing + "\""))
@@ -286,8 +286,8 @@ TEST_F (Voicing, LoadsAndClearsTheModelAndTheResponse)
     const auto waiting = juce::String ("Heard only after a model");
 
     // What the built-in model lacks is said while no model plays.
-    const auto& problem = processor.getBuiltInModelProblem();
-    if (processor.getModelPath().isEmpty())
+    const auto& problem = processor.voicing().getBuiltInModelProblem();
+    if (processor.voicing().getModelPath().isEmpty())
     {
         EXPECT_EQ (label ("modelName"), "none");
         if (problem.isNotEmpty())
@@ -305,7 +305,7 @@ TEST_F (Voicing, LoadsAndClearsTheModelAndTheResponse)
         juce::String modelPath, modelName, responsePath, responseName, responseDetails;
         bool refused;
     };
-    const auto responseBefore = processor.getIrPath();
+    const auto responseBefore = processor.voicing().getIrPath();
     const auto responseNameBefore = label ("irName");
     const auto responseDetailsBefore = label ("irDetails");
     const Step steps[] = {
@@ -327,9 +327,9 @@ TEST_F (Voicing, LoadsAndClearsTheModelAndTheResponse)
     {
         step.act();
         EXPECT_EQ (panel.isMessageError(), step.refused) << step.what << ": " << panel.getMessage();
-        EXPECT_EQ (processor.getModelPath(), step.modelPath) << step.what;
+        EXPECT_EQ (processor.voicing().getModelPath(), step.modelPath) << step.what;
         EXPECT_EQ (label ("modelName"), step.modelName) << step.what;
-        EXPECT_EQ (processor.getIrPath(), step.responsePath) << step.what;
+        EXPECT_EQ (processor.voicing().getIrPath(), step.responsePath) << step.what;
         EXPECT_EQ (label ("irName"), step.responseName) << step.what;
         EXPECT_EQ (label ("irDetails"), step.responseDetails) << step.what;
         EXPECT_EQ (button ("Clear model").isEnabled(), step.modelPath.isNotEmpty()) << step.what;
@@ -360,7 +360,7 @@ TEST_F (Voicing, LoadsAndClearsTheModelAndTheResponse)
         EXPECT_TRUE (message.startsWith ("The model \"" + file.getFileName() + "\" was not loaded: ")) << message;
         EXPECT_GT (message.fromFirstOccurrenceOf ("loaded: ", false, false).length(), 3) << message;
         EXPECT_TRUE (message.contains (reason)) << message;
-        EXPECT_EQ (processor.getModelPath(), "");
+        EXPECT_EQ (processor.voicing().getModelPath(), "");
     }
 }
 

@@ -110,9 +110,9 @@ void refuseWritingWhatIsRead (const juce::File& output, const CaptureOptions& op
 
 void refuseWritingWhatTheStateLoads (const juce::File& output, const CorvaneProcessor& processor)
 {
-    for (const auto& [path, what] : { std::pair { processor.getModelPath(), "the model file" },
-                                      std::pair { processor.getIrPath(), "the impulse response file" },
-                                      std::pair { processor.getBodyImagePath(), "the body image file" } })
+    for (const auto& [path, what] : { std::pair { processor.voicing().getModelPath(), "the model file" },
+                                      std::pair { processor.voicing().getIrPath(), "the impulse response file" },
+                                      std::pair { processor.voicing().getBodyImagePath(), "the body image file" } })
         if (juce::File::isAbsolutePath (path) && OutputFile::isSameFile (output, juce::File (path)))
             usageError ("OUT.wav must not be " + juce::String (what) + " the state loads: " + path);
 }
@@ -130,7 +130,7 @@ void applySettings (CorvaneProcessor& processor, const CaptureOptions& options)
         if (restore == OfflineRenderer::StateRestore::notAState)
             unusable (options.stateFile + " is not a Tambrel state");
         // PICKUP would play through another chain than the state's.
-        if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
+        if (const auto problems = processor.voicing().getRestoreProblems(); ! problems.isEmpty())
             unusable ("cannot load what the state " + options.stateFile + " names: " + problems.joinIntoString ("; "));
     }
 
@@ -163,7 +163,7 @@ int run (const juce::StringArray& arguments)
     refuseWritingWhatIsRead (outputFile, options);
 
     CorvaneProcessor processor;
-    if (const auto problem = processor.getBuiltInFilesProblem(); problem.isNotEmpty())
+    if (const auto problem = processor.voicing().getBuiltInFilesProblem(); problem.isNotEmpty())
         printNote ("warning", problem);
     applySettings (processor, options);
     refuseWritingWhatTheStateLoads (outputFile, processor);

@@ -12,6 +12,10 @@
 #include "app/CorvaneProcessor.h"
 #include "io/StateDocument.h"
 #include "app/FactoryPresets.h"
+#include "engine/BodyImage.h"
+#include "recorder/Recorder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <filesystem>
@@ -151,19 +155,19 @@ void refuseWritingWhatIsRead (const std::vector<NamedFile>& readFiles, const std
 // the window's length (4096, times the decimation factor above 96 kHz).
 void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
 {
-    processor.tunerEnabled = true;
+    processor.tunerTap().enabled = true;
     renderer.afterEachBlock = [&processor, printed = 0u] (juce::int64) mutable
     {
-        const auto analyses = processor.tunerAnalyses.load();
+        const auto analyses = processor.tunerTap().analyses.load();
         if (analyses == printed)
             return;
 
         printed = analyses;
         // Rounded here so that a reading a hair below zero prints as 0.00.
-        const auto cents = std::round (processor.tunerCents.load() * 100.0f) / 100.0f + 0.0f;
+        const auto cents = std::round (processor.tunerTap().cents.load() * 100.0f) / 100.0f + 0.0f;
         const auto windowEnd = static_cast<double> (analyses) * processor.tunerWindowLength() / processor.getSampleRate();
-        std::cout << juce::String (windowEnd, 6) << " " << juce::String (processor.tunerFrequency.load(), 3) << " "
-                  << processor.tunerNote.load() << " " << juce::String (cents == 0.0f ? 0.0f : cents, 2) << "\n";
+        std::cout << juce::String (windowEnd, 6) << " " << juce::String (processor.tunerTap().frequency.load(), 3) << " "
+                  << processor.tunerTap().note.load() << " " << juce::String (cents == 0.0f ? 0.0f : cents, 2) << "\n";
     };
 }
 
@@ -176,29 +180,29 @@ void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineR
         throw RenderError (RenderError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
     if (! folder.isDirectory() && ! folder.createDirectory())
         throw RenderError (RenderError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
-    processor.setRecordingsFolder (folder);
+    processor.recorder().setRecordingsFolder (folder);
 
     renderer.beforeEachBlock = [&processor] (juce::int64 samplesDone)
     {
         if (samplesDone == 0)
         {
             processor.startRecording();
-            if (processor.recorder.recordState.load() != Recorder::recording)
-                throw RenderError (RenderError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
+            if (processor.recorder().recordState.load() != Recorder::recording)
+                throw RenderError (RenderError::Kind::io, "cannot record into " + processor.recorder().getRecordingsFolder().getFullPathName());
         }
-        if (! processor.recorder.waitForRoom (processor.getBlockSize(), 30000))
+        if (! processor.recorder().waitForRoom (processor.getBlockSize(), 30000))
             throw RenderError (RenderError::Kind::io, "the recording fell behind: the disk is too slow");
     };
     renderer.afterLastBlock = [&processor]
     {
-        std::cout << processor.recorder.getRecordingFile().getFullPathName() << "\n";
+        std::cout << processor.recorder().getRecordingFile().getFullPathName() << "\n";
     };
 }
 
 // A recording onto a full disk keeps what reached it; the render reports it.
 void checkRecording (const CorvaneProcessor& processor)
 {
-    const auto& recorder = processor.recorder;
+    const auto& recorder = processor.recorder();
     if (! recorder.hasWriteFailed())
         return;
 
@@ -219,22 +223,22 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
 {
     juce::String whyNot;
     if (options.modelFile.isNotEmpty()
-        && ! processor.loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
 
     if (options.irFile.isNotEmpty()
-        && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
     if (options.bodyImageFile.isNotEmpty()
-        && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
 
     if (options.builtInImage.isNotEmpty()
-        && ! processor.loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
+        && ! processor.voicing().loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
         throw RenderError (RenderError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
 
-    if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
+    if (options.irFile.isNotEmpty() && processor.voicing().getModelPath().isEmpty())
         printNote ("the impulse response is only applied after a model (--model)");
 }
 
@@ -279,7 +283,7 @@ int run (const juce::StringArray& arguments)
         return 0;
     }
 
-    if (const auto problem = processor.getBuiltInFilesProblem(); problem.isNotEmpty())
+    if (const auto problem = processor.voicing().getBuiltInFilesProblem(); problem.isNotEmpty())
         printWarning (problem);
 
     const auto inputFile = resolve (options.inputFile), outputFile = resolve (options.outputFile);
@@ -300,7 +304,7 @@ int run (const juce::StringArray& arguments)
                           + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB); it was ignored");
         else if (restore == OfflineRenderer::StateRestore::notAState)
             printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
-        else if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
+        else if (const auto problems = processor.voicing().getRestoreProblems(); ! problems.isEmpty())
             throw RenderError (RenderError::Kind::io, "cannot load what the state " + options.stateFile
                                                           + " names: " + problems.joinIntoString ("; "));
     }
@@ -320,9 +324,9 @@ int run (const juce::StringArray& arguments)
         written.push_back ({ resolve (options.saveStateFile), "--save-state file" });
     refuseWritingWhatIsRead ({ { inputFile, "INPUT" },
                                { options.stateFile.isNotEmpty() ? resolve (options.stateFile) : juce::File(), "--state" },
-                               { juce::File (processor.getModelPath()), "model" },
-                               { juce::File (processor.getIrPath()), "impulse response" },
-                               { fileNamed (processor.getBodyImagePath()), "body image" } },
+                               { juce::File (processor.voicing().getModelPath()), "model" },
+                               { juce::File (processor.voicing().getIrPath()), "impulse response" },
+                               { fileNamed (processor.voicing().getBodyImagePath()), "body image" } },
                              written);
 
     OutputFile output (outputFile, "OUTPUT");

@@ -7,6 +7,7 @@
 #include "app/CorvaneProcessor.h"
 #include "io/StateDocument.h"
 #include "io/SafeOutputFile.h"
+#include "recorder/Recorder.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -347,9 +348,9 @@ int snapshot (const Options& options)
     if (options.tuner)
     {
         editor->switchTunerOn();
-        processor.tunerFrequency = options.tunerFrequency;
-        processor.tunerNote = options.tunerNote;
-        processor.tunerCents = options.tunerCents;
+        processor.tunerTap().frequency = options.tunerFrequency;
+        processor.tunerTap().note = options.tunerNote;
+        processor.tunerTap().cents = options.tunerCents;
     }
     if (options.show == "presets")
         editor->showPresets();
@@ -372,7 +373,7 @@ int snapshot (const Options& options)
         editor->refreshFromProcessor();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     editor.reset();
-    processor.stopRecording();
+    processor.recorder().stopRecording();
 
     juce::MemoryOutputStream png;
     if (! juce::PNGImageFormat().writeImageToStream (image, png))
