@@ -38,11 +38,6 @@ Bytes bytesOf (Item item)
     return {};
 }
 
-juce::File programFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Corvane");
-}
-
 juce::File fileIn (const juce::File& folder, Item item)
 {
     switch (item)

@@ -21,8 +21,6 @@ struct Bytes
 // The item's bytes as the program holds them.
 Bytes bytesOf (Item item);
 
-// "Corvane" in the user's application-data folder (~/.config on Linux).
-juce::File programFolder();
 
 // Where the item goes in a folder: "model3.nam", "ir.wav", "body_image.wav"
 // (a steel-string guitar), "body_image_nylon.wav" (a nylon-string one).

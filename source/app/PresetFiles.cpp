@@ -1,4 +1,5 @@
 #include "app/PresetFiles.h"
+#include "app/UserFolders.h"
 
 #include "io/StateDocument.h"
 #include "app/StateParameters.h"
@@ -10,9 +11,7 @@ namespace PresetFiles
 {
 juce::File folder()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Corvane")
-        .getChildFile ("Presets");
+    return UserFolders::presets();
 }
 
 std::vector<juce::File> list()

@@ -1,7 +1,7 @@
 #include "app/VoicingFiles.h"
+#include "app/UserFolders.h"
 
 #include "io/ResponseFile.h"
-#include "app/PresetFiles.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace VoicingFiles
 {
 juce::File imagesFolder()
 {
-    return PresetFiles::folder().getSiblingFile ("Images");
+    return UserFolders::images();
 }
 
 std::vector<juce::File> listImages()

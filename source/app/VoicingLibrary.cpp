@@ -1,4 +1,5 @@
 #include "app/VoicingLibrary.h"
+#include "app/UserFolders.h"
 #include "app/BuiltInFiles.h"
 #include "app/NoticeQueue.h"
 #include "engine/BodyImage.h"
@@ -26,7 +27,7 @@ void VoicingLibrary::loadBuiltInFiles()
     // model's architecture has no reader here, so only the response ends up
     // waiting (and is heard only after a model).
     using BuiltInFiles::Item;
-    const auto folder = BuiltInFiles::programFolder();
+    const auto folder = UserFolders::program();
     if (const auto written = BuiltInFiles::writeAll (folder); written.failed())
     {
         builtInFilesProblem = written.getErrorMessage() + "; the built-in model, response and body images play from memory";
@@ -62,7 +63,7 @@ bool VoicingLibrary::isBuiltInResponse (const juce::String& path) const
     const juce::File file (path);
     return path == builtInResponsePath
            || (juce::File::isAbsolutePath (path) && file.getFileName() == "ir.wav"
-               && file.getParentDirectory().getFileName() == BuiltInFiles::programFolder().getFileName());
+               && file.getParentDirectory().getFileName() == UserFolders::program().getFileName());
 }
 
 bool VoicingLibrary::loadModel (const juce::String& path)
