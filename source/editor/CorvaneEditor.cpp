@@ -1,7 +1,8 @@
 #include "editor/CorvaneEditor.h"
 
-#include "ui/StandaloneHost.h"
 #include "app/CorvaneProcessor.h"
+#include "editor/BoardCaption.h"
+#include "ui/StandaloneHost.h"
 #include "engine/ParamIDs.h"
 #include "ui/ImageButtonLook.h"
 #include "ui/Palette.h"
@@ -43,9 +44,18 @@ juce::AudioProcessorEditor* CorvaneEditor::create (CorvaneProcessor& processorTo
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
+      transposeKnob (processorToEdit.parameters, ParamIDs::capo, "TRANSPOSE", premiumKnobLnf, 400),
+      gateKnob (processorToEdit.parameters, ParamIDs::gateThresh, "GATE", premiumKnobLnf, 100),
+      compKnob (processorToEdit.parameters, ParamIDs::compAmount, "COMP", premiumKnobLnf, 150),
+      doublerKnob (processorToEdit.parameters, ParamIDs::doublerSpread, "DOUBLER", premiumKnobLnf, 150),
+      globalInKnob (processorToEdit.parameters, ParamIDs::globalIn, "INPUT", premiumKnobLnf, 200),
+      // How much of the body image (the guitar's own body) plays.
+      imageKnob (processorToEdit.parameters, ParamIDs::bodyMix, "IMAGE", premiumKnobLnf, 150),
+      globalOutKnob (processorToEdit.parameters, ParamIDs::globalOut, "OUTPUT", premiumKnobLnf, 200),
       recorderPresenter (processorToEdit, recorderPanel),
       presetTracker (processorToEdit.parameters, "Default Voss"),
-      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit), eqSwitch (processorToEdit.parameters)
+      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit),
+      eqSwitch (processorToEdit.parameters)
 {
     stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
     backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
@@ -76,7 +86,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     };
     for (const auto& [label, text] : stageCaptions)
     {
-        setUpCaption (*label);
+        BoardCaption::setUp (*label);
         label->setText (text, juce::dontSendNotification);
         label->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (*label);
@@ -98,29 +108,25 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     addAndMakeVisible (*reverbSwitch);
     reverbAttachment = attachButton (*reverbSwitch, ParamIDs::reverbOn);
 
-    setUpFooterKnob (transposeKnob, transposeLabel, "TRANSPOSE", transposeAttachment, ParamIDs::capo, -12.0, 12.0, 1.0, 0, {}, 400);
-    transposeKnob.setScrollWheelEnabled (false);
-    // After the attachment, which installs the parameter's own text.
-    transposeKnob.textFromValueFunction = transposeText;
-    transposeKnob.updateText();
+    addAndMakeVisible (transposeKnob);
+    auto& transposeDial = transposeKnob.getKnob();
+    transposeDial.setScrollWheelEnabled (false);
+    // Over the parameter's own text, which the attachment installed.
+    transposeDial.textFromValueFunction = transposeText;
+    transposeDial.updateText();
     // The capo's quality mode: in tune, but played late by the latency
     // shown under the switch while it is on.
     addAndMakeVisible (capoQualitySwitch);
     capoQualityAttachment = attachButton (capoQualitySwitch, ParamIDs::capoQuality);
     // After the attachment, which installs the parameter's own tooltip.
     capoQualitySwitch.setTooltip ("High-quality capo: in tune, adds latency");
-    setUpCaption (capoLatencyCaption);
+    BoardCaption::setUp (capoLatencyCaption);
     capoLatencyCaption.setJustificationType (juce::Justification::centred);
     capoLatencyCaption.setColour (juce::Label::textColourId, Palette::gold);
     addChildComponent (capoLatencyCaption);
     refreshCapoLatency();
-    setUpFooterKnob (gateKnob, gateLabel, "GATE", gateAttachment, ParamIDs::gateThresh, -100.0, 0.0, 0.1, 1, " dB", 100);
-    setUpFooterKnob (compKnob, compLabel, "COMP", compAttachment, ParamIDs::compAmount, 0.0, 100.0, 0.1, 1, " %", 150);
-    setUpFooterKnob (doublerKnob, doublerLabel, "DOUBLER", doublerAttachment, ParamIDs::doublerSpread, 0.0, 100.0, 0.1, 1, " %", 150);
-    setUpFooterKnob (globalInKnob, globalInLabel, "INPUT", globalInAttachment, ParamIDs::globalIn, -24.0, 24.0, 0.1, 1, " dB", 200);
-    setUpFooterKnob (globalOutKnob, globalOutLabel, "OUTPUT", globalOutAttachment, ParamIDs::globalOut, -24.0, 24.0, 0.1, 1, " dB", 200);
-    // How much of the body image (the guitar's own body) plays.
-    setUpFooterKnob (imageKnob, imageLabel, "IMAGE", imageAttachment, ParamIDs::bodyMix, 0.0, 100.0, 1.0, 0, " %", 150);
+    for (auto* knob : { &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob, &imageKnob })
+        addAndMakeVisible (*knob);
 
     addAndMakeVisible (recorderPanel);
 
@@ -245,9 +251,6 @@ CorvaneEditor::~CorvaneEditor()
         attachment->reset();
     for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment, &capoQualityAttachment })
         attachment->reset();
-    for (auto* attachment : { &transposeAttachment, &gateAttachment, &compAttachment, &doublerAttachment,
-                              &globalInAttachment, &globalOutAttachment, &imageAttachment })
-        attachment->reset();
 
     for (auto* button : { static_cast<juce::Button*> (&presetsButton), static_cast<juce::Button*> (&settingsButton),
                           static_cast<juce::Button*> (&tunerButton) })
@@ -266,8 +269,7 @@ CorvaneEditor::~CorvaneEditor()
 
     tooltips.setLookAndFeel (nullptr);
     // No knob may point at a look-and-feel member once those are gone.
-    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob,
-                        &transposeKnob, &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob, &imageKnob })
+    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob })
         knob->setLookAndFeel (nullptr);
 }
 
@@ -295,16 +297,6 @@ void CorvaneEditor::refreshCapoLatency()
     capoLatencyCaption.setVisible (text.isNotEmpty());
 }
 
-void CorvaneEditor::setUpCaption (juce::Label& caption)
-{
-    // Captions use their whole box and narrow their letters rather than end
-    // in "..." when a small window leaves them little room ("BRILLIANCE").
-    caption.setBorderSize ({ 1, 0, 1, 0 });
-    caption.setMinimumHorizontalScale (0.5f);
-    // Screen readers hear the control's own title instead, with its value.
-    caption.setAccessible (false);
-}
-
 void CorvaneEditor::setUpStageKnob (juce::Slider& knob)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -313,31 +305,6 @@ void CorvaneEditor::setUpStageKnob (juce::Slider& knob)
     // The knob has no text box: its value shows beside it while it moves.
     knob.setPopupDisplayEnabled (true, false, this);
     addAndMakeVisible (knob);
-}
-
-void CorvaneEditor::setUpFooterKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text,
-                                     std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                                     double minimum, double maximum, double interval, int decimals,
-                                     const juce::String& suffix, int dragSensitivity)
-{
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, EditorLayout::footerValueHeight);
-    knob.setLookAndFeel (&premiumKnobLnf);
-    knob.setColour (juce::Slider::textBoxTextColourId, Palette::cream);
-    knob.setColour (juce::Slider::textBoxBackgroundColourId, Palette::transparent);
-    knob.setColour (juce::Slider::textBoxOutlineColourId, Palette::transparent);
-    knob.setRange (minimum, maximum, interval);
-    knob.setNumDecimalPlacesToDisplay (decimals);
-    knob.setTextValueSuffix (suffix);
-    knob.setMouseDragSensitivity (dragSensitivity);
-    addAndMakeVisible (knob);
-    attachment = attachSlider (knob, parameterId);
-
-    setUpCaption (caption);
-    caption.setText (text, juce::dontSendNotification);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setColour (juce::Label::textColourId, Palette::cream);
-    addAndMakeVisible (caption);
 }
 
 std::unique_ptr<CorvaneEditor::SliderAttachment> CorvaneEditor::attachSlider (juce::Slider& slider, const char* parameterId)
@@ -406,21 +373,14 @@ void CorvaneEditor::resized()
     voicingButton.setBounds (l.voicingButton);
 
     const juce::Font footerCaptionFont (l.footerCaptionFontHeight, juce::Font::bold);
-    const std::tuple<juce::Slider*, juce::Label*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
-        { &globalInKnob, &globalInLabel, l.globalInKnob, l.globalInLabel },
-        { &globalOutKnob, &globalOutLabel, l.globalOutKnob, l.globalOutLabel },
-        { &transposeKnob, &transposeLabel, l.transposeKnob, l.transposeLabel },
-        { &gateKnob, &gateLabel, l.gateKnob, l.gateLabel },
-        { &compKnob, &compLabel, l.compKnob, l.compLabel },
-        { &doublerKnob, &doublerLabel, l.doublerKnob, l.doublerLabel },
-        { &imageKnob, &imageLabel, l.imageKnob, l.imageLabel },
+    const std::tuple<FooterKnob*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
+        { &globalInKnob, l.globalInKnob, l.globalInLabel },    { &globalOutKnob, l.globalOutKnob, l.globalOutLabel },
+        { &transposeKnob, l.transposeKnob, l.transposeLabel }, { &gateKnob, l.gateKnob, l.gateLabel },
+        { &compKnob, l.compKnob, l.compLabel },                { &doublerKnob, l.doublerKnob, l.doublerLabel },
+        { &imageKnob, l.imageKnob, l.imageLabel },
     };
-    for (const auto& [knob, label, knobBounds, labelBounds] : footerKnobs)
-    {
-        knob->setBounds (knobBounds);
-        label->setBounds (labelBounds);
-        label->setFont (footerCaptionFont);
-    }
+    for (const auto& [knob, dialBounds, captionBounds] : footerKnobs)
+        knob->place (dialBounds, captionBounds, footerCaptionFont);
     capoQualitySwitch.setBounds (l.capoQualitySwitch);
     capoLatencyCaption.setBounds (l.capoLatencyCaption);
     capoLatencyCaption.setFont (juce::Font (l.capoLatencyFontHeight));

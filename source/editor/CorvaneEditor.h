@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorSizeLimits.h"
 #include "editor/EqSwitch.h"
+#include "editor/FooterKnob.h"
 #include "editor/PedalboardBackdrop.h"
 #include "editor/PresetTracker.h"
 #include "editor/RecorderPresenter.h"
@@ -102,12 +103,7 @@ private:
     using SliderAttachment = juce::SliderParameterAttachment;
     using ButtonAttachment = juce::ButtonParameterAttachment;
 
-    static void setUpCaption (juce::Label& caption);
     void setUpStageKnob (juce::Slider& knob);
-    void setUpFooterKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text,
-                          std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                          double minimum, double maximum, double interval, int decimals,
-                          const juce::String& suffix, int dragSensitivity);
     std::unique_ptr<SliderAttachment> attachSlider (juce::Slider& slider, const char* parameterId);
     std::unique_ptr<ButtonAttachment> attachButton (juce::Button& button, const char* parameterId);
     void setTunerButtonLook (bool on);
@@ -139,30 +135,11 @@ private:
     PremiumKnobLookAndFeel premiumKnobLnf;
     juce::Image knobStripImage;
 
-    std::unique_ptr<SliderAttachment> transposeAttachment;
-    FineDragSlider transposeKnob;
-    juce::Label transposeLabel;
+    FooterKnob transposeKnob;
     LampSwitch capoQualitySwitch { "HQ" };
     juce::Label capoLatencyCaption;
     std::unique_ptr<ButtonAttachment> capoQualityAttachment;
-    FineDragSlider gateKnob;
-    juce::Label gateLabel;
-    std::unique_ptr<SliderAttachment> gateAttachment;
-    FineDragSlider compKnob;
-    juce::Label compLabel;
-    std::unique_ptr<SliderAttachment> compAttachment;
-    FineDragSlider doublerKnob;
-    juce::Label doublerLabel;
-    std::unique_ptr<SliderAttachment> doublerAttachment;
-    FineDragSlider globalInKnob;
-    juce::Label globalInLabel;
-    std::unique_ptr<SliderAttachment> globalInAttachment;
-    FineDragSlider imageKnob;
-    juce::Label imageLabel;
-    std::unique_ptr<SliderAttachment> imageAttachment;
-    FineDragSlider globalOutKnob;
-    juce::Label globalOutLabel;
-    std::unique_ptr<SliderAttachment> globalOutAttachment;
+    FooterKnob gateKnob, compKnob, doublerKnob, globalInKnob, imageKnob, globalOutKnob;
 
     AdvancedRecorderPanel recorderPanel;
     RecorderPresenter recorderPresenter;
