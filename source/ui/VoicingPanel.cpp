@@ -5,6 +5,7 @@
 #include "io/ResponseFile.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
+#include "ui/PanelStyle.h"
 #include "app/VoicingFiles.h"
 
 #include <initializer_list>
@@ -101,24 +102,13 @@ juce::String readableReason (const juce::String& whyNot, const juce::String& pat
     return reason;
 }
 
-void styleTextButton (juce::TextButton& button, const juce::String& title, const juce::String& tooltip)
-{
-    button.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
-    button.setColour (juce::TextButton::textColourOffId, Palette::cream);
-    button.setColour (juce::TextButton::textColourOnId, Palette::cream);
-    button.setWantsKeyboardFocus (false);
-    button.setTitle (title);
-    button.setTooltip (tooltip);
-}
+// The panel's labels narrow their letters a little before they end in "...".
+constexpr float narrowest = 0.85f;
 
 void styleLabel (juce::Label& label, const juce::String& id, const juce::Font& font, juce::Justification justification)
 {
     label.setComponentID (id);
-    label.setFont (font);
-    label.setJustificationType (justification);
-    label.setColour (juce::Label::textColourId, Palette::cream);
-    label.setBorderSize ({});
-    label.setMinimumHorizontalScale (0.85f);
+    PanelStyle::styleLabel (label, font, Palette::cream, justification, narrowest);
 }
 
 // A choice of body image: a dot (copper while it plays), the name, and while
@@ -129,7 +119,7 @@ public:
     ChoiceRow (const juce::String& name, juce::String pathToPlay, const juce::String& tooltip)
         : juce::TextButton (name), path (std::move (pathToPlay))
     {
-        styleTextButton (*this, {}, tooltip);
+        PanelStyle::styleButton (*this, {}, tooltip);
     }
 
     const juce::String& getPath() const noexcept { return path; }
@@ -192,7 +182,7 @@ class StepButton final : public juce::TextButton
 public:
     StepButton (int stepDirection, const juce::String& title, const juce::String& tooltip) : direction (stepDirection)
     {
-        styleTextButton (*this, title, tooltip);
+        PanelStyle::styleButton (*this, title, tooltip);
     }
 
     void resized() override
@@ -358,14 +348,14 @@ struct VoicingPanel::Controls final : private juce::Timer
         for (auto* details : { &imageDetails, &irDetails })
             details->setColour (juce::Label::textColourId, Palette::cream.withAlpha (0.75f));
 
-        styleTextButton (loadImage, "Load body image", "Play any mono WAV file as the body image");
-        styleTextButton (openFolder, "Open Images folder", "Show the Images folder: the WAV files in it are listed here");
-        styleTextButton (capture, "Capture your guitar",
+        PanelStyle::styleButton (loadImage, "Load body image", "Play any mono WAV file as the body image");
+        PanelStyle::styleButton (openFolder, "Open Images folder", "Show the Images folder: the WAV files in it are listed here");
+        PanelStyle::styleButton (capture, "Capture your guitar",
                          "Make a body image of your own guitar from its pickup and a microphone, recorded together");
-        styleTextButton (loadModel, "Load model", "Load a neural model file (.nam or .json)");
-        styleTextButton (clearModel, "Clear model", "Play without a neural model");
-        styleTextButton (loadResponse, "Load impulse response", "Load an impulse-response WAV file, heard after the model");
-        styleTextButton (clearResponse, "Clear impulse response", "Play without an impulse response");
+        PanelStyle::styleButton (loadModel, "Load model", "Load a neural model file (.nam or .json)");
+        PanelStyle::styleButton (clearModel, "Clear model", "Play without a neural model");
+        PanelStyle::styleButton (loadResponse, "Load impulse response", "Load an impulse-response WAV file, heard after the model");
+        PanelStyle::styleButton (clearResponse, "Clear impulse response", "Play without an impulse response");
 
         viewport.setViewedComponent (&list, false);
         viewport.setScrollBarsShown (true, false);
