@@ -1,12 +1,16 @@
 #pragma once
 
+#include "editor/CapoLatencyCaption.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSizeLimits.h"
 #include "editor/EqSwitch.h"
 #include "editor/FooterKnob.h"
 #include "editor/PedalboardBackdrop.h"
+#include "editor/PedalboardPictures.h"
 #include "editor/PresetTracker.h"
 #include "editor/RecorderPresenter.h"
+#include "editor/TunerButton.h"
+#include "editor/WavUseQuestion.h"
 #include "ui/FineDragSlider.h"
 #include "ui/AdvancedRecorderPanel.h"
 #include "ui/AudioSettingsOverlay.h"
@@ -56,8 +60,6 @@ public:
     void toggleTuner();
 
     static juce::String transposeText (double semitones);
-    // "+40 ms", in whole milliseconds; empty for no latency (or no rate).
-    static juce::String latencyText (int latencySamples, double sampleRate);
 
     // The panels, for tests and tools that look at them.
     AdvancedRecorderPanel& getRecorderPanel() noexcept { return recorderPanel; }
@@ -82,12 +84,7 @@ public:
     // panel opens to say what happened.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    enum class WavUse
-    {
-        none,
-        bodyImage,
-        impulseResponse
-    };
+    using WavUse = ::WavUse;
     // How the window asks what a dropped WAV file is; by default a dialog.
     std::function<void (const juce::File&, std::function<void (WavUse)>)> askWhatAWavIs;
     // As a click on the tuner button does.
@@ -106,20 +103,17 @@ private:
     void setUpStageKnob (juce::Slider& knob);
     std::unique_ptr<SliderAttachment> attachSlider (juce::Slider& slider, const char* parameterId);
     std::unique_ptr<ButtonAttachment> attachButton (juce::Button& button, const char* parameterId);
-    void setTunerButtonLook (bool on);
     void refreshCapoLatency();
     void rescalePictures();
     void timerCallback() override;
-    void adoptNativeTitleBar();
+    void openOverlay (juce::Component& overlay);
     void closeOverlay (juce::Component& overlay);
     // The panels that cover the editor: Escape closes the open one.
     std::array<juce::Component*, 4> overlays() noexcept;
 
     CorvaneProcessor& audioProcessor;
 
-    juce::Image stageImage, backgroundImage;
-    juce::Image pedalUpImage, pedalDownImage, ledOffImage, ledOnImage;
-    juce::Image piezoOffImage, piezoOnImage;
+    const PedalboardPictures pictures;
 
     FineDragSlider inputGainKnob, outputGainKnob, attackKnob, bodyKnob, airKnob, brillianceKnob;
     juce::Label inputGainLabel, outputGainLabel, attackLabel, bodyLabel, airLabel, brillianceLabel,
@@ -133,11 +127,10 @@ private:
 
     FilmstripKnobLookAndFeel filmstripKnobLnf;
     PremiumKnobLookAndFeel premiumKnobLnf;
-    juce::Image knobStripImage;
 
     FooterKnob transposeKnob;
     LampSwitch capoQualitySwitch { "HQ" };
-    juce::Label capoLatencyCaption;
+    CapoLatencyCaption capoLatencyCaption;
     std::unique_ptr<ButtonAttachment> capoQualityAttachment;
     FooterKnob gateKnob, compKnob, doublerKnob, globalInKnob, imageKnob, globalOutKnob;
 
@@ -155,8 +148,7 @@ private:
     VoicingPanel voicingPanel;
     CapturePanel capturePanel;
 
-    juce::ImageButton tunerButton;
-    juce::Image tunerImage;
+    TunerButton tunerButton { pictures.tuningFork };
     RealtimeTunerStrip tunerStrip;
     bool tunerActive = false;
 

@@ -103,7 +103,7 @@ TEST_F (CapoQualitySwitch, TheCaptionShowsTheAddedLatencyOnlyWhileTheModeIsOn)
         { 0, 48000.0, "" },          { 1920, 0.0, "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (CorvaneEditor::latencyText (c.latencySamples, c.rate), c.text) << c.latencySamples << " at " << c.rate;
+        EXPECT_EQ (CapoLatencyCaption::latencyText (c.latencySamples, c.rate), c.text) << c.latencySamples << " at " << c.rate;
 }
 
 // At the smallest window, the narrowest and the largest ones, the switch
