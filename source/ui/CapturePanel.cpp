@@ -75,7 +75,8 @@ CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (p
     lengthSlider.setColour (juce::Slider::trackColourId, Palette::copper.withAlpha (0.8f));
     lengthSlider.setColour (juce::Slider::thumbColourId, Palette::cream);
     lengthSlider.setTitle ("Length of the take");
-    lengthSlider.setTooltip ("How long the take runs: 10 to 60 s; longer takes give a surer image");
+    lengthSlider.setTooltip ("How long the take runs: " + juce::String (juce::roundToInt (CaptureTake::shortestSeconds)) + " to "
+                             + secondsText (CaptureTake::longestSeconds) + "; longer takes give a surer image");
     lengthSlider.onValueChange = [this] { setLengthSeconds (lengthSlider.getValue()); };
     lengthValue.setText (secondsText (session.getLengthSeconds()), juce::dontSendNotification);
 
