@@ -7,7 +7,7 @@
 
 namespace
 {
-// Wide enough for "-100.0 dB".
+// The value line: wide enough for the longest value a footer knob shows.
 constexpr int valueWidth = 60;
 } // namespace
 
