@@ -1,39 +1,18 @@
 #include "editor/CorvaneEditor.h"
 
-#include "ui/StandaloneHost.h"
 #include "app/CorvaneProcessor.h"
+#include "editor/BoardCaption.h"
+#include "editor/SwitchHalo.h"
 #include "engine/ParamIDs.h"
 #include "ui/ImageButtonLook.h"
 #include "ui/Palette.h"
 #include "ui/ParameterAttachments.h"
-
-#include <BinaryData.h>
+#include "ui/StandaloneHost.h"
 
 namespace
 {
 constexpr int defaultWidth = 1600, defaultHeight = 900;
 constexpr float fallbackStageAspect = 0.6666667f;
-
-
-juce::Image embeddedImage (const void* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
-void paintHalo (juce::Graphics& g, juce::Rectangle<int> buttonBounds, bool on)
-{
-    const auto b = buttonBounds.toFloat();
-    const juce::Rectangle<float> halo (b.getX() - 3.0f, b.getY() - 3.0f, juce::jmax (0.0f, b.getWidth() + 6.0f),
-                                       juce::jmax (0.0f, b.getHeight() + 6.0f));
-    g.setColour (juce::Colour (on ? 0x24FFFFFF : 0x14FFFFFF));
-    g.fillRoundedRectangle (halo, 6.0f);
-    if (on)
-    {
-        g.setColour (juce::Colour (0x4CA66B37));
-        g.drawRoundedRectangle (halo.getX() + 0.5f, halo.getY() + 0.5f, juce::jmax (0.0f, halo.getWidth() - 1.0f),
-                                juce::jmax (0.0f, halo.getHeight() - 1.0f), 6.0f, 1.5f);
-    }
-}
 } // namespace
 
 juce::AudioProcessorEditor* CorvaneEditor::create (CorvaneProcessor& processorToEdit)
@@ -43,20 +22,20 @@ juce::AudioProcessorEditor* CorvaneEditor::create (CorvaneProcessor& processorTo
 
 CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     : AudioProcessorEditor (processorToEdit), audioProcessor (processorToEdit),
+      transposeKnob (processorToEdit.parameters, ParamIDs::capo, "TRANSPOSE", premiumKnobLnf, 400),
+      gateKnob (processorToEdit.parameters, ParamIDs::gateThresh, "GATE", premiumKnobLnf, 100),
+      compKnob (processorToEdit.parameters, ParamIDs::compAmount, "COMP", premiumKnobLnf, 150),
+      doublerKnob (processorToEdit.parameters, ParamIDs::doublerSpread, "DOUBLER", premiumKnobLnf, 150),
+      globalInKnob (processorToEdit.parameters, ParamIDs::globalIn, "INPUT", premiumKnobLnf, 200),
+      // How much of the body image (the guitar's own body) plays.
+      imageKnob (processorToEdit.parameters, ParamIDs::bodyMix, "IMAGE", premiumKnobLnf, 150),
+      globalOutKnob (processorToEdit.parameters, ParamIDs::globalOut, "OUTPUT", premiumKnobLnf, 200),
       recorderPresenter (processorToEdit, recorderPanel),
       presetTracker (processorToEdit.parameters, "Default Voss"),
-      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit), eqSwitch (processorToEdit.parameters)
+      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit),
+      eqSwitch (processorToEdit.parameters)
 {
-    stageImage = embeddedImage (BinaryData::final_new_background_png, BinaryData::final_new_background_pngSize);
-    backgroundImage = embeddedImage (BinaryData::global_background_png, BinaryData::global_background_pngSize);
-    piezoOffImage = embeddedImage (BinaryData::_001_png, BinaryData::_001_pngSize);
-    piezoOnImage = embeddedImage (BinaryData::_002_png, BinaryData::_002_pngSize);
-    pedalUpImage = embeddedImage (BinaryData::_001_png2, BinaryData::_001_png2Size);
-    pedalDownImage = embeddedImage (BinaryData::_002_png2, BinaryData::_002_png2Size);
-    knobStripImage = embeddedImage (BinaryData::knob_green_filmstrip_png, BinaryData::knob_green_filmstrip_pngSize);
-    ledOffImage = embeddedImage (BinaryData::_001_png3, BinaryData::_001_png3Size);
-    ledOnImage = embeddedImage (BinaryData::_002_png3, BinaryData::_002_png3Size);
-    filmstripKnobLnf.setFilmstrip (knobStripImage);
+    filmstripKnobLnf.setFilmstrip (pictures.knobFilmstrip);
     for (auto* look : { static_cast<juce::LookAndFeel*> (&filmstripKnobLnf), static_cast<juce::LookAndFeel*> (&premiumKnobLnf),
                         static_cast<juce::LookAndFeel*> (&tooltipLook) })
         Palette::styleReadouts (*look);
@@ -76,7 +55,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     };
     for (const auto& [label, text] : stageCaptions)
     {
-        setUpCaption (*label);
+        BoardCaption::setUp (*label);
         label->setText (text, juce::dontSendNotification);
         label->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (*label);
@@ -84,43 +63,36 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob })
         setUpStageKnob (*knob);
 
-    ImageButtonLook::set (piezoMicButton, piezoOffImage, piezoOnImage, 1.0f, 1.0f, 1.0f);
+    ImageButtonLook::set (piezoMicButton, pictures.piezoOff, pictures.piezoOn, 1.0f, 1.0f, 1.0f);
     piezoMicButton.setClickingTogglesState (true);
     addAndMakeVisible (piezoMicButton);
     piezoMicAttachment = attachButton (piezoMicButton, ParamIDs::piezoMic);
 
-    acousticSwitch = std::make_unique<FootswitchButton> ("Acoustic", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);
+    acousticSwitch = std::make_unique<FootswitchButton> ("Acoustic", pictures.pedalUp, pictures.pedalDown, pictures.ledOff, pictures.ledOn);
     addAndMakeVisible (*acousticSwitch);
     acousticAttachment = attachButton (*acousticSwitch, ParamIDs::bypass);
     acousticSwitch->setTitle ("Acoustic");
     acousticSwitch->setTooltip ("Acoustic: the acoustic chain on or off");
-    reverbSwitch = std::make_unique<FootswitchButton> ("Reverb", pedalUpImage, pedalDownImage, ledOffImage, ledOnImage);
+    reverbSwitch = std::make_unique<FootswitchButton> ("Reverb", pictures.pedalUp, pictures.pedalDown, pictures.ledOff, pictures.ledOn);
     addAndMakeVisible (*reverbSwitch);
     reverbAttachment = attachButton (*reverbSwitch, ParamIDs::reverbOn);
 
-    setUpFooterKnob (transposeKnob, transposeLabel, "TRANSPOSE", transposeAttachment, ParamIDs::capo, -12.0, 12.0, 1.0, 0, {}, 400);
-    transposeKnob.setScrollWheelEnabled (false);
-    // After the attachment, which installs the parameter's own text.
-    transposeKnob.textFromValueFunction = transposeText;
-    transposeKnob.updateText();
+    addAndMakeVisible (transposeKnob);
+    auto& transposeDial = transposeKnob.getKnob();
+    transposeDial.setScrollWheelEnabled (false);
+    // Over the parameter's own text, which the attachment installed.
+    transposeDial.textFromValueFunction = transposeText;
+    transposeDial.updateText();
     // The capo's quality mode: in tune, but played late by the latency
     // shown under the switch while it is on.
     addAndMakeVisible (capoQualitySwitch);
     capoQualityAttachment = attachButton (capoQualitySwitch, ParamIDs::capoQuality);
     // After the attachment, which installs the parameter's own tooltip.
     capoQualitySwitch.setTooltip ("High-quality capo: in tune, adds latency");
-    setUpCaption (capoLatencyCaption);
-    capoLatencyCaption.setJustificationType (juce::Justification::centred);
-    capoLatencyCaption.setColour (juce::Label::textColourId, Palette::gold);
     addChildComponent (capoLatencyCaption);
     refreshCapoLatency();
-    setUpFooterKnob (gateKnob, gateLabel, "GATE", gateAttachment, ParamIDs::gateThresh, -100.0, 0.0, 0.1, 1, " dB", 100);
-    setUpFooterKnob (compKnob, compLabel, "COMP", compAttachment, ParamIDs::compAmount, 0.0, 100.0, 0.1, 1, " %", 150);
-    setUpFooterKnob (doublerKnob, doublerLabel, "DOUBLER", doublerAttachment, ParamIDs::doublerSpread, 0.0, 100.0, 0.1, 1, " %", 150);
-    setUpFooterKnob (globalInKnob, globalInLabel, "INPUT", globalInAttachment, ParamIDs::globalIn, -24.0, 24.0, 0.1, 1, " dB", 200);
-    setUpFooterKnob (globalOutKnob, globalOutLabel, "OUTPUT", globalOutAttachment, ParamIDs::globalOut, -24.0, 24.0, 0.1, 1, " dB", 200);
-    // How much of the body image (the guitar's own body) plays.
-    setUpFooterKnob (imageKnob, imageLabel, "IMAGE", imageAttachment, ParamIDs::bodyMix, 0.0, 100.0, 1.0, 0, " %", 150);
+    for (auto* knob : { &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob, &imageKnob })
+        addAndMakeVisible (*knob);
 
     addAndMakeVisible (recorderPanel);
 
@@ -128,8 +100,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     eqPanel.setControlsEnabled (true);
     addAndMakeVisible (eqPanel);
 
-    const auto logo = embeddedImage (BinaryData::logo_icon_png, BinaryData::logo_icon_pngSize);
-    ImageButtonLook::set (presetsButton, logo, logo, 1.0f, 0.85f, 0.7f);
+    ImageButtonLook::set (presetsButton, pictures.logo, pictures.logo, 1.0f, 0.85f, 0.7f);
     presetsButton.onClick = [this] { showPresets(); };
     presetsButton.setTitle ("Presets");
     presetsButton.setTooltip ("Presets: load, save and delete");
@@ -147,8 +118,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     presetsSidebar.restoreFromLoadedPreset = [this] (const juce::ValueTree& tree) { return audioProcessor.restoreVoicing (tree); };
     addChildComponent (presetsSidebar);
 
-    const auto gear = embeddedImage (BinaryData::settings_icon_png, BinaryData::settings_icon_pngSize);
-    ImageButtonLook::set (settingsButton, gear, gear, 1.0f, 0.85f, 0.6f);
+    ImageButtonLook::set (settingsButton, pictures.gear, pictures.gear, 1.0f, 0.85f, 0.6f);
     addAndMakeVisible (settingsButton);
     settingsOverlay.onCloseRequested = [this] { closeOverlay (settingsOverlay); };
     settingsButton.onClick = [this] { showSettings(); };
@@ -176,16 +146,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     addChildComponent (voicingPanel);
     capturePanel.onCloseRequested = [this] { closeOverlay (capturePanel); };
     addChildComponent (capturePanel);
-    askWhatAWavIs = [] (const juce::File& file, std::function<void (WavUse)> use)
-    {
-        auto* window = new juce::AlertWindow ("A WAV file", "Use \"" + file.getFileName() + "\" as", juce::MessageBoxIconType::QuestionIcon);
-        window->addButton ("Body image", 1);
-        window->addButton ("Impulse response", 2);
-        window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-        window->enterModalState (true, juce::ModalCallbackFunction::create ([use] (int result)
-                                 { use (result == 1 ? WavUse::bodyImage : result == 2 ? WavUse::impulseResponse : WavUse::none); }),
-                                 true);
-    };
+    askWhatAWavIs = WavUseQuestion::askInADialog;
 
     StandaloneHost::unmuteInputIfFeedbackFlagged();
     // Said once, on the recorder's message line, which the player sees
@@ -195,27 +156,13 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
 
     // A window opens on the tuner as the processor has it: an earlier window
     // may have left it on.
-    tunerImage = embeddedImage (BinaryData::diapason_white_png, BinaryData::diapason_white_pngSize);
     tunerActive = audioProcessor.tunerTap().enabled.load();
     tunerButton.setToggleState (tunerActive, juce::dontSendNotification);
-    setTunerButtonLook (tunerActive);
-    tunerButton.setComponentID ("tuner");
-    tunerButton.setTitle ("Tuner");
-    tunerButton.setTooltip ("Tuner on or off");
-    tunerButton.setClickingTogglesState (true);
+    tunerButton.showOn (tunerActive);
     tunerButton.onClick = [this] { toggleTuner(); };
     addAndMakeVisible (tunerButton);
     addAndMakeVisible (tunerStrip);
 
-    eqSwitch.setColour (juce::TextButton::buttonColourId, Palette::transparent);
-    eqSwitch.setColour (juce::TextButton::buttonOnColourId, Palette::transparent);
-    eqSwitch.setColour (juce::TextButton::textColourOffId, juce::Colour (0x99F2F0D5));
-    eqSwitch.setColour (juce::TextButton::textColourOnId, Palette::cream);
-    eqSwitch.setColour (juce::ComboBox::outlineColourId, Palette::transparent);
-    // The button draws neither fill nor outline, so its corners never show;
-    // marking its edges connected only narrows the framework's text indents,
-    // so "EQ" still fits (instead of "...") when the window is small.
-    eqSwitch.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     eqSwitch.onSwitched = [this] (bool on)
     {
         eqPanel.setControlsEnabled (on);
@@ -245,9 +192,6 @@ CorvaneEditor::~CorvaneEditor()
         attachment->reset();
     for (auto* attachment : { &acousticAttachment, &reverbAttachment, &piezoMicAttachment, &capoQualityAttachment })
         attachment->reset();
-    for (auto* attachment : { &transposeAttachment, &gateAttachment, &compAttachment, &doublerAttachment,
-                              &globalInAttachment, &globalOutAttachment, &imageAttachment })
-        attachment->reset();
 
     for (auto* button : { static_cast<juce::Button*> (&presetsButton), static_cast<juce::Button*> (&settingsButton),
                           static_cast<juce::Button*> (&tunerButton) })
@@ -266,8 +210,7 @@ CorvaneEditor::~CorvaneEditor()
 
     tooltips.setLookAndFeel (nullptr);
     // No knob may point at a look-and-feel member once those are gone.
-    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob,
-                        &transposeKnob, &gateKnob, &compKnob, &doublerKnob, &globalInKnob, &globalOutKnob, &imageKnob })
+    for (auto* knob : { &inputGainKnob, &outputGainKnob, &attackKnob, &bodyKnob, &airKnob, &brillianceKnob })
         knob->setLookAndFeel (nullptr);
 }
 
@@ -277,32 +220,13 @@ juce::String CorvaneEditor::transposeText (double semitones)
     return (n > 0 ? "+" + juce::String (n) : juce::String (n)) + " st";
 }
 
-juce::String CorvaneEditor::latencyText (int latencySamples, double sampleRate)
-{
-    if (latencySamples <= 0 || sampleRate <= 0.0)
-        return {};
-    return "+" + juce::String (juce::roundToInt (1000.0 * latencySamples / sampleRate)) + " ms";
-}
-
 void CorvaneEditor::refreshCapoLatency()
 {
     // The processor reports the latency as the parameter changes, whoever
     // changes it (this switch, a preset, the host, automation).
     const auto* quality = audioProcessor.parameters.getRawParameterValue (ParamIDs::capoQuality);
-    const auto on = quality != nullptr && quality->load() > 0.5f;
-    const auto text = on ? latencyText (audioProcessor.getLatencySamples(), audioProcessor.getSampleRate()) : juce::String();
-    capoLatencyCaption.setText (text, juce::dontSendNotification);
-    capoLatencyCaption.setVisible (text.isNotEmpty());
-}
-
-void CorvaneEditor::setUpCaption (juce::Label& caption)
-{
-    // Captions use their whole box and narrow their letters rather than end
-    // in "..." when a small window leaves them little room ("BRILLIANCE").
-    caption.setBorderSize ({ 1, 0, 1, 0 });
-    caption.setMinimumHorizontalScale (0.5f);
-    // Screen readers hear the control's own title instead, with its value.
-    caption.setAccessible (false);
+    capoLatencyCaption.showLatency (quality != nullptr && quality->load() > 0.5f, audioProcessor.getLatencySamples(),
+                                    audioProcessor.getSampleRate());
 }
 
 void CorvaneEditor::setUpStageKnob (juce::Slider& knob)
@@ -315,31 +239,6 @@ void CorvaneEditor::setUpStageKnob (juce::Slider& knob)
     addAndMakeVisible (knob);
 }
 
-void CorvaneEditor::setUpFooterKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text,
-                                     std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                                     double minimum, double maximum, double interval, int decimals,
-                                     const juce::String& suffix, int dragSensitivity)
-{
-    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, EditorLayout::footerValueHeight);
-    knob.setLookAndFeel (&premiumKnobLnf);
-    knob.setColour (juce::Slider::textBoxTextColourId, Palette::cream);
-    knob.setColour (juce::Slider::textBoxBackgroundColourId, Palette::transparent);
-    knob.setColour (juce::Slider::textBoxOutlineColourId, Palette::transparent);
-    knob.setRange (minimum, maximum, interval);
-    knob.setNumDecimalPlacesToDisplay (decimals);
-    knob.setTextValueSuffix (suffix);
-    knob.setMouseDragSensitivity (dragSensitivity);
-    addAndMakeVisible (knob);
-    attachment = attachSlider (knob, parameterId);
-
-    setUpCaption (caption);
-    caption.setText (text, juce::dontSendNotification);
-    caption.setJustificationType (juce::Justification::centred);
-    caption.setColour (juce::Label::textColourId, Palette::cream);
-    addAndMakeVisible (caption);
-}
-
 std::unique_ptr<CorvaneEditor::SliderAttachment> CorvaneEditor::attachSlider (juce::Slider& slider, const char* parameterId)
 {
     return ParameterAttachments::attach (audioProcessor.parameters, parameterId, slider);
@@ -350,20 +249,12 @@ std::unique_ptr<CorvaneEditor::ButtonAttachment> CorvaneEditor::attachButton (ju
     return ParameterAttachments::attach (audioProcessor.parameters, parameterId, button);
 }
 
-void CorvaneEditor::setTunerButtonLook (bool on)
-{
-    if (on)
-        ImageButtonLook::set (tunerButton, tunerImage, tunerImage, 0.8f, 0.9f, 0.7f);
-    else
-        ImageButtonLook::set (tunerButton, tunerImage, tunerImage, 0.6f, 0.75f, 1.0f);
-}
-
 void CorvaneEditor::toggleTuner()
 {
     const auto on = tunerButton.getToggleState();
     tunerActive = on;
     audioProcessor.tunerTap().enabled.store (on);
-    setTunerButtonLook (on);
+    tunerButton.showOn (on);
     if (! on)
     {
         audioProcessor.tunerTap().frequency.store (0.0f);
@@ -377,21 +268,22 @@ void CorvaneEditor::toggleTuner()
 void CorvaneEditor::paint (juce::Graphics& g)
 {
     backdrop.paint (g);
-    paintHalo (g, tunerButton.getBounds(), tunerActive);
-    paintHalo (g, eqSwitch.getBounds(), eqSwitch.isOn());
+    SwitchHalo::paint (g, tunerButton.getBounds(), tunerActive);
+    SwitchHalo::paint (g, eqSwitch.getBounds(), eqSwitch.isOn());
 }
 
 void CorvaneEditor::rescalePictures()
 {
     // The backdrop draws its pictures at the display's scale when it paints.
-    backdrop.setPictures (backgroundImage, stageImage);
+    backdrop.setPictures (pictures.background, pictures.stage);
     backdrop.setLayout (getLocalBounds(), stageBounds);
 }
 
 void CorvaneEditor::resized()
 {
-    const auto aspect = stageImage.isValid()
-                            ? static_cast<float> (stageImage.getWidth()) / static_cast<float> (stageImage.getHeight())
+    const auto& stage = pictures.stage;
+    const auto aspect = stage.isValid()
+                            ? static_cast<float> (stage.getWidth()) / static_cast<float> (stage.getHeight())
                             : fallbackStageAspect;
     const auto l = EditorLayout::compute (getWidth(), getHeight(), aspect);
 
@@ -406,21 +298,14 @@ void CorvaneEditor::resized()
     voicingButton.setBounds (l.voicingButton);
 
     const juce::Font footerCaptionFont (l.footerCaptionFontHeight, juce::Font::bold);
-    const std::tuple<juce::Slider*, juce::Label*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
-        { &globalInKnob, &globalInLabel, l.globalInKnob, l.globalInLabel },
-        { &globalOutKnob, &globalOutLabel, l.globalOutKnob, l.globalOutLabel },
-        { &transposeKnob, &transposeLabel, l.transposeKnob, l.transposeLabel },
-        { &gateKnob, &gateLabel, l.gateKnob, l.gateLabel },
-        { &compKnob, &compLabel, l.compKnob, l.compLabel },
-        { &doublerKnob, &doublerLabel, l.doublerKnob, l.doublerLabel },
-        { &imageKnob, &imageLabel, l.imageKnob, l.imageLabel },
+    const std::tuple<FooterKnob*, juce::Rectangle<int>, juce::Rectangle<int>> footerKnobs[] = {
+        { &globalInKnob, l.globalInKnob, l.globalInLabel },    { &globalOutKnob, l.globalOutKnob, l.globalOutLabel },
+        { &transposeKnob, l.transposeKnob, l.transposeLabel }, { &gateKnob, l.gateKnob, l.gateLabel },
+        { &compKnob, l.compKnob, l.compLabel },                { &doublerKnob, l.doublerKnob, l.doublerLabel },
+        { &imageKnob, l.imageKnob, l.imageLabel },
     };
-    for (const auto& [knob, label, knobBounds, labelBounds] : footerKnobs)
-    {
-        knob->setBounds (knobBounds);
-        label->setBounds (labelBounds);
-        label->setFont (footerCaptionFont);
-    }
+    for (const auto& [knob, dialBounds, captionBounds] : footerKnobs)
+        knob->place (dialBounds, captionBounds, footerCaptionFont);
     capoQualitySwitch.setBounds (l.capoQualitySwitch);
     capoLatencyCaption.setBounds (l.capoLatencyCaption);
     capoLatencyCaption.setFont (juce::Font (l.capoLatencyFontHeight));
@@ -467,41 +352,18 @@ void CorvaneEditor::resized()
 void CorvaneEditor::showPresets()
 {
     presetsSidebar.content->rebuild();
-    presetsSidebar.setBounds (getLocalBounds());
-    presetsSidebar.setVisible (true);
-    presetsSidebar.toFront (false);
-    grabKeyboardFocus();   // Escape closes it
+    openOverlay (presetsSidebar);
 }
 
 void CorvaneEditor::showSettings()
 {
-    settingsOverlay.setBounds (getLocalBounds());
-    settingsOverlay.setVisible (true);
-    settingsOverlay.toFront (false);
-    grabKeyboardFocus();   // Escape closes it
-}
-
-void CorvaneEditor::adoptNativeTitleBar()
-{
-    // Once per process: the standalone window swaps its own title bar (with
-    // the wrapper's Options menu) for the system's. A plug-in host's window
-    // is the host's business, even when it is a framework window too.
-    static bool adjusted = false;
-    if (adjusted || audioProcessor.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
-        return;
-    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
-    {
-        window->setUsingNativeTitleBar (true);
-        window->setTitleBarHeight (0);
-        window->resized();
-        window->repaint (window->getTitleBarArea());
-        adjusted = true;
-    }
+    openOverlay (settingsOverlay);
 }
 
 void CorvaneEditor::timerCallback()
 {
-    adoptNativeTitleBar();
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        StandaloneHost::adoptNativeTitleBar (*this);
     recorderPresenter.refresh();
     eqSwitch.refresh();
     refreshCapoLatency();
@@ -525,18 +387,12 @@ void CorvaneEditor::timerCallback()
 void CorvaneEditor::showVoicing()
 {
     voicingPanel.refresh();
-    voicingPanel.setBounds (getLocalBounds());
-    voicingPanel.setVisible (true);
-    voicingPanel.toFront (false);
-    grabKeyboardFocus();   // Escape closes it
+    openOverlay (voicingPanel);
 }
 
 void CorvaneEditor::showCapture()
 {
-    capturePanel.setBounds (getLocalBounds());
-    capturePanel.setVisible (true);
-    capturePanel.toFront (false);
-    grabKeyboardFocus();   // Escape closes it
+    openOverlay (capturePanel);
 }
 
 bool CorvaneEditor::isInterestedInFileDrag (const juce::StringArray& files)
@@ -570,6 +426,14 @@ void CorvaneEditor::filesDropped (const juce::StringArray& files, int, int)
                            editor->voicingPanel.loadImpulseResponse (file);
                        editor->showVoicing();
                    });
+}
+
+void CorvaneEditor::openOverlay (juce::Component& overlay)
+{
+    overlay.setBounds (getLocalBounds());
+    overlay.setVisible (true);
+    overlay.toFront (false);
+    grabKeyboardFocus();   // Escape closes it
 }
 
 void CorvaneEditor::closeOverlay (juce::Component& overlay)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "editor/CapoLatencyCaption.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSizeLimits.h"
 #include "editor/EqSwitch.h"
+#include "editor/FooterKnob.h"
 #include "editor/PedalboardBackdrop.h"
+#include "editor/PedalboardPictures.h"
 #include "editor/PresetTracker.h"
 #include "editor/RecorderPresenter.h"
+#include "editor/TunerButton.h"
+#include "editor/WavUseQuestion.h"
 #include "ui/FineDragSlider.h"
 #include "ui/AdvancedRecorderPanel.h"
 #include "ui/AudioSettingsOverlay.h"
@@ -55,8 +60,6 @@ public:
     void toggleTuner();
 
     static juce::String transposeText (double semitones);
-    // "+40 ms", in whole milliseconds; empty for no latency (or no rate).
-    static juce::String latencyText (int latencySamples, double sampleRate);
 
     // The panels, for tests and tools that look at them.
     AdvancedRecorderPanel& getRecorderPanel() noexcept { return recorderPanel; }
@@ -81,12 +84,7 @@ public:
     // panel opens to say what happened.
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
-    enum class WavUse
-    {
-        none,
-        bodyImage,
-        impulseResponse
-    };
+    using WavUse = ::WavUse;
     // How the window asks what a dropped WAV file is; by default a dialog.
     std::function<void (const juce::File&, std::function<void (WavUse)>)> askWhatAWavIs;
     // As a click on the tuner button does.
@@ -102,28 +100,20 @@ private:
     using SliderAttachment = juce::SliderParameterAttachment;
     using ButtonAttachment = juce::ButtonParameterAttachment;
 
-    static void setUpCaption (juce::Label& caption);
     void setUpStageKnob (juce::Slider& knob);
-    void setUpFooterKnob (juce::Slider& knob, juce::Label& caption, const juce::String& text,
-                          std::unique_ptr<SliderAttachment>& attachment, const char* parameterId,
-                          double minimum, double maximum, double interval, int decimals,
-                          const juce::String& suffix, int dragSensitivity);
     std::unique_ptr<SliderAttachment> attachSlider (juce::Slider& slider, const char* parameterId);
     std::unique_ptr<ButtonAttachment> attachButton (juce::Button& button, const char* parameterId);
-    void setTunerButtonLook (bool on);
     void refreshCapoLatency();
     void rescalePictures();
     void timerCallback() override;
-    void adoptNativeTitleBar();
+    void openOverlay (juce::Component& overlay);
     void closeOverlay (juce::Component& overlay);
     // The panels that cover the editor: Escape closes the open one.
     std::array<juce::Component*, 4> overlays() noexcept;
 
     CorvaneProcessor& audioProcessor;
 
-    juce::Image stageImage, backgroundImage;
-    juce::Image pedalUpImage, pedalDownImage, ledOffImage, ledOnImage;
-    juce::Image piezoOffImage, piezoOnImage;
+    const PedalboardPictures pictures;
 
     FineDragSlider inputGainKnob, outputGainKnob, attackKnob, bodyKnob, airKnob, brillianceKnob;
     juce::Label inputGainLabel, outputGainLabel, attackLabel, bodyLabel, airLabel, brillianceLabel,
@@ -137,32 +127,12 @@ private:
 
     FilmstripKnobLookAndFeel filmstripKnobLnf;
     PremiumKnobLookAndFeel premiumKnobLnf;
-    juce::Image knobStripImage;
 
-    std::unique_ptr<SliderAttachment> transposeAttachment;
-    FineDragSlider transposeKnob;
-    juce::Label transposeLabel;
+    FooterKnob transposeKnob;
     LampSwitch capoQualitySwitch { "HQ" };
-    juce::Label capoLatencyCaption;
+    CapoLatencyCaption capoLatencyCaption;
     std::unique_ptr<ButtonAttachment> capoQualityAttachment;
-    FineDragSlider gateKnob;
-    juce::Label gateLabel;
-    std::unique_ptr<SliderAttachment> gateAttachment;
-    FineDragSlider compKnob;
-    juce::Label compLabel;
-    std::unique_ptr<SliderAttachment> compAttachment;
-    FineDragSlider doublerKnob;
-    juce::Label doublerLabel;
-    std::unique_ptr<SliderAttachment> doublerAttachment;
-    FineDragSlider globalInKnob;
-    juce::Label globalInLabel;
-    std::unique_ptr<SliderAttachment> globalInAttachment;
-    FineDragSlider imageKnob;
-    juce::Label imageLabel;
-    std::unique_ptr<SliderAttachment> imageAttachment;
-    FineDragSlider globalOutKnob;
-    juce::Label globalOutLabel;
-    std::unique_ptr<SliderAttachment> globalOutAttachment;
+    FooterKnob gateKnob, compKnob, doublerKnob, globalInKnob, imageKnob, globalOutKnob;
 
     AdvancedRecorderPanel recorderPanel;
     RecorderPresenter recorderPresenter;
@@ -178,8 +148,7 @@ private:
     VoicingPanel voicingPanel;
     CapturePanel capturePanel;
 
-    juce::ImageButton tunerButton;
-    juce::Image tunerImage;
+    TunerButton tunerButton { pictures.tuningFork };
     RealtimeTunerStrip tunerStrip;
     bool tunerActive = false;
 

@@ -1,25 +1,23 @@
 #include "editor/EqSwitch.h"
 
-#include "engine/ParamIDs.h"
+#include "ui/Palette.h"
 
-#include <cmath>
-
-namespace
-{
-// The twelve parameters the switch puts aside and brings back.
-const char* const eqParameterIds[] = { ParamIDs::eq31, ParamIDs::eq62, ParamIDs::eq125, ParamIDs::eq250,
-                                       ParamIDs::eq500, ParamIDs::eq1k, ParamIDs::eq2k, ParamIDs::eq4k,
-                                       ParamIDs::eq8k, ParamIDs::eq16k, ParamIDs::eqVol, ParamIDs::eqGain };
-} // namespace
-
-const juce::Identifier EqSwitch::asideType { "EqualiserAside" };
-
-EqSwitch::EqSwitch (juce::AudioProcessorValueTreeState& parameterTree) : juce::TextButton ("EQ"), parameters (parameterTree)
+EqSwitch::EqSwitch (juce::AudioProcessorValueTreeState& parameterTree) : juce::TextButton ("EQ"), curve (parameterTree)
 {
     setClickingTogglesState (false);
     setTooltip ("Equaliser on or off (off keeps the curve for later)");
     setTitle ("Equaliser");
-    on = ! parameters.state.getChildWithName (asideType).isValid();
+    // Only its text shows: the halo behind it is the editor's.
+    setColour (juce::TextButton::buttonColourId, Palette::transparent);
+    setColour (juce::TextButton::buttonOnColourId, Palette::transparent);
+    setColour (juce::TextButton::textColourOffId, Palette::cream.withAlpha (0.6f));
+    setColour (juce::TextButton::textColourOnId, Palette::cream);
+    setColour (juce::ComboBox::outlineColourId, Palette::transparent);
+    // The button draws neither fill nor outline, so its corners never show;
+    // marking its edges connected only narrows the framework's text indents,
+    // so "EQ" still fits (instead of "...") when the window is small.
+    setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
+    on = ! curve.isAside();
     setToggleState (on, juce::dontSendNotification);
 }
 
@@ -32,37 +30,13 @@ void EqSwitch::setOn (bool shouldBeOn)
 {
     if (shouldBeOn == on)
         return;
-
-    auto& state = parameters.state;
-    if (shouldBeOn)
-    {
-        const auto aside = state.getChildWithName (asideType);
-        for (const auto* id : eqParameterIds)
-            if (auto* parameter = parameters.getParameter (id))
-                if (const auto* value = aside.getPropertyPointer (id))
-                    if (const auto plain = static_cast<double> (*value); std::isfinite (plain))
-                        parameter->setValueNotifyingHost (parameter->convertTo0to1 (static_cast<float> (plain)));
-        state.removeChild (aside, nullptr);
-    }
-    else
-    {
-        juce::ValueTree aside (asideType);
-        for (const auto* id : eqParameterIds)
-            if (auto* parameter = parameters.getParameter (id))
-            {
-                aside.setProperty (id, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())), nullptr);
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (0.0f));
-            }
-        state.removeChild (state.getChildWithName (asideType), nullptr);
-        state.appendChild (aside, nullptr);
-    }
+    curve.setAside (! shouldBeOn);
     show (shouldBeOn);
 }
 
 void EqSwitch::refresh()
 {
-    const auto treeSaysOn = ! parameters.state.getChildWithName (asideType).isValid();
-    if (treeSaysOn != on)
+    if (const auto treeSaysOn = ! curve.isAside(); treeSaysOn != on)
         show (treeSaysOn);
 }
 

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "app/EqualiserCurveAside.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-// The footer's "EQ" switch. Off puts the equaliser's twelve values aside and
-// zeroes them; on brings them back. The values aside live in the parameter
-// tree, so the curve outlives the window, and the state (and a preset saved
-// meanwhile) keeps it across restarts. The switch shows whatever the tree
-// says: a preset or a state loaded with the curve aside shows it off.
+// The footer's "EQ" switch over the equaliser's curve aside: off puts the
+// curve aside, on brings it back. The switch shows whatever the tree says: a
+// preset or a state loaded with the curve aside shows it off.
 class EqSwitch final : public juce::TextButton
 {
 public:
     explicit EqSwitch (juce::AudioProcessorValueTreeState& parameterTree);
-
-    // The tree's child holding the values aside, one property per parameter.
-    static const juce::Identifier asideType;
 
     bool isOn() const noexcept { return on; }
     void setOn (bool shouldBeOn);
@@ -31,6 +28,6 @@ protected:
 private:
     void show (bool isNowOn);
 
-    juce::AudioProcessorValueTreeState& parameters;
+    EqualiserCurveAside curve;
     bool on = true;
 };

@@ -6,8 +6,10 @@
 #include "engine/ParamIDs.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
+#include "ui/PanelStyle.h"
 
 #include <iterator>
+#include <tuple>
 
 namespace
 {
@@ -18,26 +20,6 @@ constexpr int buttonHeight = 28;
 
 const juce::String hint = "Record a take of your guitar through its pickup and a microphone at once; "
                           "what goes wrong is said here, with the reason.";
-
-void styleButton (juce::TextButton& button, const juce::String& title, const juce::String& tooltip)
-{
-    button.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
-    button.setColour (juce::TextButton::buttonOnColourId, Palette::darkBrown.interpolatedWith (Palette::copper, 0.55f));
-    button.setColour (juce::TextButton::textColourOffId, Palette::cream);
-    button.setColour (juce::TextButton::textColourOnId, Palette::cream);
-    button.setWantsKeyboardFocus (false);
-    button.setTitle (title);
-    button.setTooltip (tooltip);
-}
-
-void styleLabel (juce::Label& label, float height, juce::Colour colour, juce::Justification justification)
-{
-    label.setFont (juce::Font (height));
-    label.setColour (juce::Label::textColourId, colour);
-    label.setJustificationType (justification);
-    label.setBorderSize ({});
-    label.setMinimumHorizontalScale (1.0f);
-}
 
 // "My guitar", or "My guitar 2" and on while an image of that name exists.
 juce::String freeImageName()
@@ -66,17 +48,22 @@ CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (p
             onCloseRequested();
     });
 
-    styleLabel (instructions, 13.0f, Palette::cream.withAlpha (0.8f), juce::Justification::topLeft);
+    // The panel's texts keep their letters' width: they wrap or fit as they are.
+    constexpr float unnarrowed = 1.0f;
+    const std::tuple<juce::Label*, juce::Font, juce::Colour, juce::Justification> labels[] = {
+        { &instructions, juce::Font (13.0f), Palette::cream.withAlpha (0.8f), juce::Justification::topLeft },
+        { &lengthCaption, juce::Font (11.0f, juce::Font::bold), Palette::copper, juce::Justification::centredLeft },
+        { &lengthValue, juce::Font (14.0f), Palette::cream, juce::Justification::centredRight },
+        { &progressText, juce::Font (12.5f), Palette::cream.withAlpha (0.8f), juce::Justification::centredLeft },
+        { &verdict, juce::Font (13.0f), Palette::cream.withAlpha (0.85f), juce::Justification::topLeft },
+        { &keepNote, juce::Font (12.0f), Palette::cream.withAlpha (0.55f), juce::Justification::topLeft },
+    };
+    for (const auto& [label, font, colour, justification] : labels)
+        PanelStyle::styleLabel (*label, font, colour, justification, unnarrowed);
     instructions.setText ("Pickup on input 1, a microphone on input 2, a hand's width from where the neck meets the body. "
                           "Play all through the take: chords and single notes, all over the neck, soft and hard.",
                           juce::dontSendNotification);
-    styleLabel (lengthCaption, 11.0f, Palette::copper, juce::Justification::centredLeft);
-    lengthCaption.setFont (juce::Font (11.0f, juce::Font::bold));
     lengthCaption.setText ("LENGTH", juce::dontSendNotification);
-    styleLabel (lengthValue, 14.0f, Palette::cream, juce::Justification::centredRight);
-    styleLabel (progressText, 12.5f, Palette::cream.withAlpha (0.8f), juce::Justification::centredLeft);
-    styleLabel (verdict, 13.0f, Palette::cream.withAlpha (0.85f), juce::Justification::topLeft);
-    styleLabel (keepNote, 12.0f, Palette::cream.withAlpha (0.55f), juce::Justification::topLeft);
     keepNote.setText ("A take is kept only in memory until the next one. Keep recordings writes its two tracks "
                       "into the recordings folder, for tambrel-capture or another try later.",
                       juce::dontSendNotification);
@@ -89,11 +76,12 @@ CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (p
     lengthSlider.setColour (juce::Slider::trackColourId, Palette::copper.withAlpha (0.8f));
     lengthSlider.setColour (juce::Slider::thumbColourId, Palette::cream);
     lengthSlider.setTitle ("Length of the take");
-    lengthSlider.setTooltip ("How long the take runs: 10 to 60 s; longer takes give a surer image");
+    lengthSlider.setTooltip ("How long the take runs: " + juce::String (juce::roundToInt (CaptureTake::shortestSeconds)) + " to "
+                             + secondsText (CaptureTake::longestSeconds) + "; longer takes give a surer image");
     lengthSlider.onValueChange = [this] { setLengthSeconds (lengthSlider.getValue()); };
     lengthValue.setText (secondsText (session.getLengthSeconds()), juce::dontSendNotification);
 
-    styleButton (recordButton, "Record the take", "Record both inputs for the length chosen, then compute the image");
+    PanelStyle::styleButton (recordButton, "Record the take", "Record both inputs for the length chosen, then compute the image");
     recordButton.onClick = [this]
     {
         if (session.getPhase() == Phase::recording || session.getPhase() == Phase::computing)
@@ -101,13 +89,13 @@ CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (p
         else
             record();
     };
-    styleButton (keepButton, "Keep the recordings", "Write the take's two recordings into the recordings folder");
+    PanelStyle::styleButton (keepButton, "Keep the recordings", "Write the take's two recordings into the recordings folder");
     keepButton.onClick = [this] { keepRecordings(); };
-    styleButton (saveButton, "Save the image", "Save the image into the Images folder under this name");
+    PanelStyle::styleButton (saveButton, "Save the image", "Save the image into the Images folder under this name");
     saveButton.onClick = [this] { save(); };
     for (auto* button : { &beforeButton, &capturedButton })
     {
-        styleButton (*button, button == &beforeButton ? "A: the image before" : "B: the captured image",
+        PanelStyle::styleButton (*button, button == &beforeButton ? "A: the image before" : "B: the captured image",
                      button == &beforeButton ? "Hear the image that played before the capture"
                                              : "Hear the captured image (turn IMAGE up to hear it)");
         button->setClickingTogglesState (true);

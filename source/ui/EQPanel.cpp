@@ -50,13 +50,13 @@ void EQPanel::attachToParameters (juce::AudioProcessorValueTreeState& parameters
         slider.setSliderStyle (style);
         slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
         slider.setLookAndFeel (&lnf);
-        slider.setRange (-12.0, 12.0, 0.1);
-        slider.setDoubleClickReturnValue (true, 0.0);
         // No text box: the value shows beside the thumb while it moves.
         slider.setPopupDisplayEnabled (true, false, this);
         addAndMakeVisible (slider);
     };
 
+    // The attachments give the faders their parameters' range, step and
+    // double-click value.
     Palette::styleReadouts (freqLnf);
     Palette::styleReadouts (volLnf);
     for (size_t i = 0; i < bandSliders.size(); ++i)

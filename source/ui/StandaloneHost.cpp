@@ -37,6 +37,21 @@ juce::String keepUnreadableSettings()
     return settings != nullptr ? SettingsBackup::keepIfUnreadable (settings->getFile()) : juce::String();
 }
 
+void adoptNativeTitleBar (juce::Component& editor)
+{
+    static bool adjusted = false;
+    if (adjusted)
+        return;
+    if (auto* window = editor.findParentComponentOfClass<juce::DocumentWindow>())
+    {
+        window->setUsingNativeTitleBar (true);
+        window->setTitleBarHeight (0);
+        window->resized();
+        window->repaint (window->getTitleBarArea());
+        adjusted = true;
+    }
+}
+
 bool hasPotentialFeedbackLoop()
 {
     auto* holder = juce::StandalonePluginHolder::getInstance();

@@ -29,6 +29,12 @@ void showFirstDeviceTypeWhenNoneIsChosen();
 // say. The editor asks as it opens, before anything has written the file.
 juce::String keepUnreadableSettings();
 
+// Once per process: the standalone window swaps its own title bar (with the
+// wrapper's Options menu) for the system's, once the editor is in it. Called
+// only in the standalone app: a plug-in host's window is the host's
+// business, even when it is a framework window too.
+void adoptNativeTitleBar (juce::Component& editor);
+
 bool hasPotentialFeedbackLoop();
 // The wrapper's "mute audio input" setting, or null.
 juce::Value* muteInputValue();

@@ -1,338 +1,42 @@
 #include "ui/VoicingPanel.h"
 
-#include "engine/BodyImage.h"
 #include "app/CorvaneProcessor.h"
+#include "app/VoicingFiles.h"
+#include "engine/BodyImage.h"
 #include "io/ResponseFile.h"
+#include "ui/BodyImageList.h"
+#include "ui/ChevronButton.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
-#include "app/VoicingFiles.h"
+#include "ui/PanelStyle.h"
+#include "ui/RememberingFileChooser.h"
+#include "ui/VoicingText.h"
 
 #include <initializer_list>
-#include <map>
 #include <utility>
-#include <vector>
 
 namespace
 {
-// The playing choice: the list's dark brown warmed towards copper.
-const juce::Colour playingFill = Palette::darkBrown.interpolatedWith (Palette::copper, 0.22f);
+using VoicingText::fileNameOf, VoicingText::samePath, VoicingText::imageDisplayName, VoicingText::imageForMessage,
+    VoicingText::lengthAndRate, VoicingText::readableReason;
 
-constexpr int rowHeight = 32, rowPitch = 34, buttonHeight = 28;
+constexpr int buttonHeight = 28;
 
 juce::String loadText()
 {
     return juce::String::fromUTF8 ("Load\xe2\x80\xa6");
 }
 
-juce::String fileNameOf (const juce::String& path)
-{
-    return juce::File::isAbsolutePath (path) ? juce::File (path).getFileName() : path;
-}
-
-// The same file whichever way its path was written.
-bool samePath (const juce::String& a, const juce::String& b)
-{
-    if (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b))
-        return juce::File (a) == juce::File (b);
-    return a == b;
-}
-
-juce::String imageDisplayName (const juce::String& path)
-{
-    if (path.isEmpty())
-        return "Steel strings (built-in)";
-    if (path == BodyImage::nylonImage)
-        return "Nylon strings (built-in)";
-    return fileNameOf (path);
-}
-
-// How a message names an image: a built-in by what it is, a file by its name.
-juce::String imageForMessage (const juce::String& path)
-{
-    if (path.isEmpty())
-        return "the built-in steel-string image";
-    if (path == BodyImage::nylonImage)
-        return "the built-in nylon-string image";
-    return "\"" + fileNameOf (path) + "\"";
-}
-
-// "180 ms, 48 kHz"; empty when there are no samples.
-juce::String lengthAndRate (const ResponseFile* file)
-{
-    if (file == nullptr || file->sampleRate <= 0.0 || file->samples.empty())
-        return {};
-    const auto milliseconds = 1000.0 * static_cast<double> (file->samples.size()) / file->sampleRate;
-    const auto length = milliseconds < 10.0 ? juce::String (milliseconds, 1) : juce::String (juce::roundToInt (milliseconds));
-    const auto kiloHertz = juce::String (file->sampleRate / 1000.0, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-    return length + " ms, " + kiloHertz + " kHz";
-}
-
-// The WAV reader names its refusals for programs ("NotRiff"); a player reads
-// these instead. A reason that ends with the file's path loses it: the
-// message names the file already.
-juce::String readableReason (const juce::String& whyNot, const juce::String& path)
-{
-    static const std::pair<const char*, const char*> wavRefusals[] = {
-        { "NotRiff", "it is not a WAV file" },
-        { "NotWave", "it is not a WAV file" },
-        { "OpenFailed", "it cannot be read" },
-        { "InvalidFile", "the WAV file is damaged or cut short" },
-        { "UnsupportedALaw", "A-law WAV files are not supported" },
-        { "UnsupportedMuLaw", "mu-law WAV files are not supported" },
-        { "UnsupportedFormat", "its WAV sample format is not supported" },
-        { "UnsupportedBitDepth", "its bit depth is not supported" },
-        { "NotMono", "it is not a mono file" },
-        { "NotLoaded", "it could not be loaded" },
-    };
-    for (const auto& [name, reason] : wavRefusals)
-        if (whyNot == name)
-            return reason;
-
-    auto reason = whyNot.trim();
-    const auto pathSuffix = ": " + path;
-    if (path.isNotEmpty() && reason.endsWith (pathSuffix))
-        reason = reason.dropLastCharacters (pathSuffix.length());
-    if (reason.isEmpty())
-        return "it could not be loaded";
-    // Loaders start their sentences with a capital ("No config parser ..."),
-    // which reads wrongly after a colon; names ("WaveNet") keep theirs.
-    if (reason.length() > 1 && juce::CharacterFunctions::isUpperCase (reason[0]) && juce::CharacterFunctions::isLowerCase (reason[1]))
-        reason = juce::String::charToString (juce::CharacterFunctions::toLowerCase (reason[0])) + reason.substring (1);
-    return reason;
-}
-
-void styleTextButton (juce::TextButton& button, const juce::String& title, const juce::String& tooltip)
-{
-    button.setColour (juce::TextButton::buttonColourId, Palette::darkBrown);
-    button.setColour (juce::TextButton::textColourOffId, Palette::cream);
-    button.setColour (juce::TextButton::textColourOnId, Palette::cream);
-    button.setWantsKeyboardFocus (false);
-    button.setTitle (title);
-    button.setTooltip (tooltip);
-}
+// The panel's labels narrow their letters a little before they end in "...".
+constexpr float narrowest = 0.85f;
 
 void styleLabel (juce::Label& label, const juce::String& id, const juce::Font& font, juce::Justification justification)
 {
     label.setComponentID (id);
-    label.setFont (font);
-    label.setJustificationType (justification);
-    label.setColour (juce::Label::textColourId, Palette::cream);
-    label.setBorderSize ({});
-    label.setMinimumHorizontalScale (0.85f);
+    PanelStyle::styleLabel (label, font, Palette::cream, justification, narrowest);
 }
-
-// A choice of body image: a dot (copper while it plays), the name, and while
-// it plays its length and rate; drawn on the list buttons' dark brown.
-class ChoiceRow final : public juce::TextButton
-{
-public:
-    ChoiceRow (const juce::String& name, juce::String pathToPlay, const juce::String& tooltip)
-        : juce::TextButton (name), path (std::move (pathToPlay))
-    {
-        styleTextButton (*this, {}, tooltip);
-    }
-
-    const juce::String& getPath() const noexcept { return path; }
-
-    void showPlaying (bool playing, const juce::String& lengthAndRateText)
-    {
-        const auto newDetails = playing ? lengthAndRateText : juce::String();
-        if (playing == getToggleState() && newDetails == details)
-            return;
-        details = newDetails;
-        setToggleState (playing, juce::dontSendNotification);
-        repaint();
-    }
-
-    void paintButton (juce::Graphics& g, bool highlighted, bool down) override
-    {
-        const auto playing = getToggleState();
-        getLookAndFeel().drawButtonBackground (g, *this, playing ? playingFill : Palette::darkBrown, highlighted, down);
-
-        auto area = getLocalBounds().toFloat().reduced (0.5f);
-        if (playing)
-        {
-            g.setColour (Palette::copper);
-            g.drawRoundedRectangle (area.reduced (0.75f), 5.5f, 1.5f);
-        }
-
-        const auto dot = juce::Rectangle<float> (9.0f, 9.0f).withCentre ({ area.getX() + 16.0f, area.getCentreY() });
-        if (playing)
-        {
-            g.setColour (Palette::copper);
-            g.fillEllipse (dot);
-        }
-        else
-        {
-            g.setColour (Palette::cream.withAlpha (0.3f));
-            g.drawEllipse (dot.reduced (0.5f), 1.0f);
-        }
-
-        auto textArea = getLocalBounds().withTrimmedLeft (30).withTrimmedRight (10);
-        if (details.isNotEmpty())
-        {
-            g.setFont (juce::Font (12.5f));
-            g.setColour (Palette::cream.withAlpha (0.75f));
-            const auto width = juce::jmin (textArea.getWidth() / 2, g.getCurrentFont().getStringWidth (details) + 4);
-            g.drawText (details, textArea.removeFromRight (width), juce::Justification::centredRight, true);
-            textArea.removeFromRight (8);
-        }
-        g.setFont (juce::Font (15.0f, playing ? juce::Font::bold : juce::Font::plain));
-        g.setColour (Palette::cream.withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
-        g.drawFittedText (getButtonText(), textArea, juce::Justification::centredLeft, 1, 0.85f);
-    }
-
-private:
-    juce::String path, details;
-};
-
-// "<" or ">": a chevron on a list button's background.
-class StepButton final : public juce::TextButton
-{
-public:
-    StepButton (int stepDirection, const juce::String& title, const juce::String& tooltip) : direction (stepDirection)
-    {
-        styleTextButton (*this, title, tooltip);
-    }
-
-    void resized() override
-    {
-        const auto centre = getLocalBounds().toFloat().getCentre();
-        const auto half = 0.18f * static_cast<float> (juce::jmin (getWidth(), getHeight()));
-        const auto tipX = centre.x + 0.5f * half * static_cast<float> (direction);
-        const auto backX = centre.x - 0.5f * half * static_cast<float> (direction);
-        chevron.clear();
-        chevron.startNewSubPath (backX, centre.y - half);
-        chevron.lineTo (tipX, centre.y);
-        chevron.lineTo (backX, centre.y + half);
-    }
-
-    void paintButton (juce::Graphics& g, bool highlighted, bool down) override
-    {
-        getLookAndFeel().drawButtonBackground (g, *this, Palette::darkBrown, highlighted, down);
-        g.setColour (Palette::cream.withMultipliedAlpha (isEnabled() ? 1.0f : 0.5f));
-        g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
-private:
-    int direction;
-    juce::Path chevron;
-};
-
-// The body images to choose from: the two built-in ones, then the Images
-// folder's files (or a word on how to fill it).
-class ImageList final : public juce::Component
-{
-public:
-    explicit ImageList (std::function<void (const juce::String&)> choose) : onChoose (std::move (choose))
-    {
-        for (auto* row : { &steel, &nylon })
-        {
-            row->onClick = [this, row] { onChoose (row->getPath()); };
-            addAndMakeVisible (*row);
-        }
-    }
-
-    // Rows for the folder's files, rebuilt only when the files changed.
-    void showImages (const std::vector<juce::File>& files)
-    {
-        if (files == images)
-            return;
-        images = files;
-        fileRows.clear();
-        for (const auto& file : images)
-        {
-            auto row = std::make_unique<ChoiceRow> (file.getFileName(), file.getFullPathName(),
-                                                    "Play " + file.getFullPathName());
-            // A choice lists the folder again, which may rebuild the rows
-            // (this one too): the path is copied out of the row first.
-            row->onClick = [this, path = file.getFullPathName()]
-            {
-                const auto chosen = path;
-                onChoose (chosen);
-            };
-            addAndMakeVisible (*row);
-            fileRows.push_back (std::move (row));
-        }
-        setSize (getWidth(), getContentHeight());
-        resized();
-        repaint();
-    }
-
-    void showPlaying (const juce::String& playingPath, const juce::String& details)
-    {
-        forEachRow ([&] (ChoiceRow& row) { row.showPlaying (samePath (row.getPath(), playingPath), details); });
-    }
-
-    const ChoiceRow* playingRow() const
-    {
-        const ChoiceRow* playing = nullptr;
-        forEachRow ([&] (const ChoiceRow& row)
-                    {
-                        if (row.getToggleState())
-                            playing = &row;
-                    });
-        return playing;
-    }
-
-    int getContentHeight() const noexcept
-    {
-        return folderRowsY + (images.empty() ? emptyHintHeight : rowPitch * static_cast<int> (images.size()));
-    }
-
-    void resized() override
-    {
-        const auto width = getWidth();
-        steel.setBounds (0, 0, width, rowHeight);
-        nylon.setBounds (0, rowPitch, width, rowHeight);
-        for (size_t i = 0; i < fileRows.size(); ++i)
-            fileRows[i]->setBounds (0, folderRowsY + rowPitch * static_cast<int> (i), width, rowHeight);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        const auto width = getWidth();
-        g.setColour (Palette::copper);
-        g.setFont (juce::Font (11.0f, juce::Font::bold));
-        g.drawText ("IMAGES FOLDER", juce::Rectangle<int> (2, folderHeaderY, width - 4, 18), juce::Justification::centredLeft, true);
-        if (images.empty())
-        {
-            g.setColour (Palette::cream.withAlpha (0.6f));
-            g.setFont (juce::Font (12.5f));
-            g.drawMultiLineText ("No WAV files here yet: put your body images in the Images folder (Open folder) "
-                                 "to list them and step through them.",
-                                 2, folderRowsY + 12, width - 4);
-        }
-    }
-
-private:
-    template <typename Function>
-    void forEachRow (Function&& function) const
-    {
-        function (steel);
-        function (nylon);
-        for (const auto& row : fileRows)
-            function (*row);
-    }
-
-    template <typename Function>
-    void forEachRow (Function&& function)
-    {
-        function (steel);
-        function (nylon);
-        for (auto& row : fileRows)
-            function (*row);
-    }
-
-    static constexpr int folderHeaderY = 2 * rowPitch + 6, folderRowsY = folderHeaderY + 22, emptyHintHeight = 50;
-
-    std::function<void (const juce::String&)> onChoose;
-    ChoiceRow steel { "Steel strings (built-in)", {}, "Play the built-in steel-string body image" };
-    ChoiceRow nylon { "Nylon strings (built-in)", BodyImage::nylonImage, "Play the built-in nylon-string body image" };
-    std::vector<juce::File> images;
-    std::vector<std::unique_ptr<ChoiceRow>> fileRows;
-};
 } // namespace
+
 
 struct VoicingPanel::Controls final : private juce::Timer
 {
@@ -358,14 +62,14 @@ struct VoicingPanel::Controls final : private juce::Timer
         for (auto* details : { &imageDetails, &irDetails })
             details->setColour (juce::Label::textColourId, Palette::cream.withAlpha (0.75f));
 
-        styleTextButton (loadImage, "Load body image", "Play any mono WAV file as the body image");
-        styleTextButton (openFolder, "Open Images folder", "Show the Images folder: the WAV files in it are listed here");
-        styleTextButton (capture, "Capture your guitar",
+        PanelStyle::styleButton (loadImage, "Load body image", "Play any mono WAV file as the body image");
+        PanelStyle::styleButton (openFolder, "Open Images folder", "Show the Images folder: the WAV files in it are listed here");
+        PanelStyle::styleButton (capture, "Capture your guitar",
                          "Make a body image of your own guitar from its pickup and a microphone, recorded together");
-        styleTextButton (loadModel, "Load model", "Load a neural model file (.nam or .json)");
-        styleTextButton (clearModel, "Clear model", "Play without a neural model");
-        styleTextButton (loadResponse, "Load impulse response", "Load an impulse-response WAV file, heard after the model");
-        styleTextButton (clearResponse, "Clear impulse response", "Play without an impulse response");
+        PanelStyle::styleButton (loadModel, "Load model", "Load a neural model file (.nam or .json)");
+        PanelStyle::styleButton (clearModel, "Clear model", "Play without a neural model");
+        PanelStyle::styleButton (loadResponse, "Load impulse response", "Load an impulse-response WAV file, heard after the model");
+        PanelStyle::styleButton (clearResponse, "Clear impulse response", "Play without an impulse response");
 
         viewport.setViewedComponent (&list, false);
         viewport.setScrollBarsShown (true, false);
@@ -463,29 +167,11 @@ struct VoicingPanel::Controls final : private juce::Timer
             panel.askForFile (title, patterns, std::move (use));
     }
 
-    // The framework's chooser, opened where the last file of its kind came
-    // from (body images first from the Images folder).
+    // Body images first from the Images folder.
     void chooseAsynchronously (const juce::String& title, const juce::String& patterns, std::function<void (const juce::File&)> use)
     {
-        auto start = lastFolders[title];
-        if (! start.isDirectory() && patterns == "*.wav" && title.contains ("body image"))
-            start = VoicingFiles::imagesFolder();
-        chooser = std::make_unique<juce::FileChooser> (title, start.isDirectory() ? start : juce::File(), patterns);
-
-        // These controls live exactly as long as the panel.
-        auto rememberAndUse = [this, title, use = std::move (use)] (const juce::File& file)
-        {
-            lastFolders[title] = file.getParentDirectory();
-            use (file);
-        };
-        juce::Component::SafePointer<VoicingPanel> safePanel (&panel);
-        chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [safePanel, rememberAndUse = std::move (rememberAndUse)] (const juce::FileChooser& finished)
-                              {
-                                  const auto file = finished.getResult();
-                                  if (safePanel != nullptr && file != juce::File())
-                                      rememberAndUse (file);
-                              });
+        const auto isBodyImage = patterns == "*.wav" && title.contains ("body image");
+        chooser.choose (title, patterns, isBodyImage ? VoicingFiles::imagesFolder() : juce::File(), std::move (use));
     }
 
     void openImagesFolder()
@@ -537,9 +223,9 @@ struct VoicingPanel::Controls final : private juce::Timer
     juce::TextButton closeButton;
     juce::Label imageName, imageDetails, modelName, modelNote, irName, irDetails, irNote;
     juce::Viewport viewport;
-    ImageList list { [this] (const juce::String& path) { panel.chooseImage (path); } };
-    StepButton previous { -1, "Previous image", "Play the image before this one in the Images folder" };
-    StepButton next { 1, "Next image", "Play the image after this one in the Images folder" };
+    BodyImageList list { [this] (const juce::String& path) { panel.chooseImage (path); } };
+    ChevronButton previous { -1, "Previous image", "Play the image before this one in the Images folder" };
+    ChevronButton next { 1, "Next image", "Play the image after this one in the Images folder" };
     juce::TextButton loadImage { loadText() }, openFolder { "Open folder" };
     juce::TextButton capture { juce::String::fromUTF8 ("Capture your guitar\xe2\x80\xa6") };
     juce::TextButton loadModel { loadText() }, clearModel { "Clear" };
@@ -553,8 +239,7 @@ struct VoicingPanel::Controls final : private juce::Timer
     // goes on from it rather than back to it.
     juce::File steppedPast;
 
-    std::unique_ptr<juce::FileChooser> chooser;
-    std::map<juce::String, juce::File> lastFolders;
+    RememberingFileChooser chooser { panel };
     std::unique_ptr<juce::ChildProcess> folderOpener;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using TestSupport::getParameter;
 using TestSupport::setParameter;
 
@@ -31,12 +33,14 @@ protected:
         component.mouseUp (event);
     }
 
-    juce::Component* transposeKnob() const
+    // The transpose knob's dial with its value line, in the window.
+    std::optional<juce::Rectangle<int>> transposeKnobBounds() const
     {
         for (auto* child : editor->getChildren())
-            if (child->getComponentID() == ParamIDs::capo)
-                return child;
-        return nullptr;
+            if (auto* footerKnob = dynamic_cast<FooterKnob*> (child); footerKnob != nullptr
+                                                                      && footerKnob->getKnob().getComponentID() == ParamIDs::capo)
+                return footerKnob->getKnob().getBounds() + footerKnob->getPosition();
+        return std::nullopt;
     }
 
     static constexpr double sampleRate = 48000.0;
@@ -99,7 +103,7 @@ TEST_F (CapoQualitySwitch, TheCaptionShowsTheAddedLatencyOnlyWhileTheModeIsOn)
         { 0, 48000.0, "" },          { 1920, 0.0, "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (CorvaneEditor::latencyText (c.latencySamples, c.rate), c.text) << c.latencySamples << " at " << c.rate;
+        EXPECT_EQ (CapoLatencyCaption::latencyText (c.latencySamples, c.rate), c.text) << c.latencySamples << " at " << c.rate;
 }
 
 // At the smallest window, the narrowest and the largest ones, the switch
@@ -113,8 +117,7 @@ TEST_F (CapoQualitySwitch, SitsBesideTheTransposeKnobClearOfEveryOtherControl)
     auto& hq = editor->getCapoQualitySwitch();
     const auto& caption = editor->getCapoLatencyCaption();
     ASSERT_TRUE (caption.isVisible());
-    auto* knob = transposeKnob();
-    ASSERT_NE (knob, nullptr);
+    ASSERT_TRUE (transposeKnobBounds().has_value());
 
     const juce::Point<int> sizes[] = { { 800, 500 }, { 800, 640 }, { 1600, 900 }, { 5120, 2880 }, { 5120, 1280 } };
     for (const auto size : sizes)
@@ -135,9 +138,10 @@ TEST_F (CapoQualitySwitch, SitsBesideTheTransposeKnobClearOfEveryOtherControl)
             }
         }
 
-        const auto dial = knob->getBounds().withTrimmedBottom (EditorLayout::footerValueHeight);
-        const auto valueLine = knob->getBounds().withTop (dial.getBottom());
-        EXPECT_LE (hq.getRight(), knob->getX()) << where;
+        const auto knob = *transposeKnobBounds();
+        const auto dial = knob.withTrimmedBottom (EditorLayout::footerValueHeight);
+        const auto valueLine = knob.withTop (dial.getBottom());
+        EXPECT_LE (hq.getRight(), knob.getX()) << where;
         EXPECT_NEAR (hq.getBounds().getCentreY(), dial.getCentreY(), 1) << where;
         EXPECT_EQ (caption.getY(), valueLine.getY()) << where;
         EXPECT_EQ (caption.getX(), hq.getX()) << where;

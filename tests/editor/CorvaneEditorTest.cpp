@@ -31,6 +31,24 @@ protected:
         return nullptr;
     }
 
+    // A knob by its parameter, wherever it sits in the window (the footer's
+    // knobs hold their dial with their caption).
+    juce::Slider* knobFor (const char* parameterId)
+    {
+        std::function<juce::Slider* (juce::Component&)> search = [&] (juce::Component& parent) -> juce::Slider*
+        {
+            for (auto* child : parent.getChildren())
+            {
+                if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && slider->getComponentID() == parameterId)
+                    return slider;
+                if (auto* found = search (*child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return search (*editor);
+    }
+
     juce::Button& button (const juce::String& text)
     {
         auto* found = findChild<juce::Button> ([&] (juce::Button& b) { return b.getButtonText() == text || b.getName() == text; });
@@ -216,7 +234,7 @@ TEST_F (EditorFixture, EveryKnobIsBoundToItsParameter)
     };
     for (const auto& c : knobs)
     {
-        auto* knob = findChild<juce::Slider> ([&] (juce::Slider& s) { return s.getComponentID() == c.id; });
+        auto* knob = knobFor (c.id);
         ASSERT_NE (knob, nullptr) << c.id;
         auto* parameter = processor.parameters.getParameter (c.id);
 
@@ -358,7 +376,7 @@ TEST_F (EditorFixture, EveryControlHasATitleAndATooltip)
     editor->showVoicing();
     check (*editor);
 
-    auto* gate = findChild<juce::Slider> ([] (juce::Slider& s) { return s.getComponentID() == ParamIDs::gateThresh; });
+    auto* gate = knobFor (ParamIDs::gateThresh);
     ASSERT_NE (gate, nullptr);
     EXPECT_EQ (gate->getTooltip(), "Gate: -100.0 dB to 0.0 dB");
 }

@@ -63,3 +63,18 @@ TEST_P (CaptureFromTheEditor, OpensFromTheVoicingPanelAndRefusesOneInputOrRecord
 
 INSTANTIATE_TEST_SUITE_P (Inputs, CaptureFromTheEditor, testing::Values (1, 2),
                           [] (const testing::TestParamInfo<int>& inputs) { return inputs.param == 1 ? std::string ("OneInput") : std::string ("TwoInputs"); });
+
+// The take's length runs over the range the take itself allows, and says so.
+TEST (CapturePanelLength, SpansTheTakesOwnRange)
+{
+    CorvaneProcessor processor;
+    CapturePanel panel (processor);
+    juce::Slider* length = nullptr;
+    for (auto* child : panel.getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            length = slider;
+    ASSERT_NE (length, nullptr);
+    EXPECT_DOUBLE_EQ (length->getMinimum(), CaptureTake::shortestSeconds);
+    EXPECT_DOUBLE_EQ (length->getMaximum(), CaptureTake::longestSeconds);
+    EXPECT_EQ (length->getTooltip(), "How long the take runs: 10 to 60 s; longer takes give a surer image");
+}

@@ -53,3 +53,24 @@ TEST (EQPanel, FadersFollowTheirParametersBothWaysAndCanBeDisabled)
     panel.setControlsEnabled (true);
     EXPECT_TRUE (fader (ParamIDs::eq1k)->isEnabled());
 }
+
+// The faders know no range of their own: each shows its parameter's.
+TEST (EQPanel, FadersTakeTheirRangeAndStepFromTheirParameters)
+{
+    CorvaneProcessor processor;
+    EQPanel panel;
+    panel.attachToParameters (processor.parameters);
+    int faders = 0;
+    for (auto* child : panel.getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+        {
+            ++faders;
+            const auto* parameter = processor.parameters.getParameter (slider->getComponentID());
+            ASSERT_NE (parameter, nullptr) << slider->getComponentID();
+            const auto& range = parameter->getNormalisableRange();
+            EXPECT_DOUBLE_EQ (slider->getMinimum(), range.start) << slider->getComponentID();
+            EXPECT_DOUBLE_EQ (slider->getMaximum(), range.end) << slider->getComponentID();
+            EXPECT_DOUBLE_EQ (slider->getInterval(), range.interval) << slider->getComponentID();
+        }
+    EXPECT_EQ (faders, EQPanel::numBands + 2);
+}
