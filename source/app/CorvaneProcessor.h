@@ -84,24 +84,6 @@ public:
     // since could not load. Each is handed out once; the editor shows them.
     juce::StringArray takeNotices();
 
-    // The voicing library's calls that the voicing panel and the editor
-    // still make on the processor (see there); other code calls voicing().
-    bool loadModel (const juce::String& path, juce::String& whyNot) { return library.loadModel (path, whyNot); }
-    bool loadImpulseResponse (const juce::String& path, juce::String& whyNot) { return library.loadImpulseResponse (path, whyNot); }
-    bool loadBodyImage (const juce::String& path, juce::String& whyNot) { return library.loadBodyImage (path, whyNot); }
-    void clearModel() { library.clearModel(); }
-    void clearImpulseResponse() { library.clearImpulseResponse(); }
-    juce::String getModelPath() const { return library.getModelPath(); }
-    juce::String getIrPath() const { return library.getIrPath(); }
-    juce::String getBodyImagePath() const { return library.getBodyImagePath(); }
-    std::shared_ptr<const ResponseFile> getIrSamples() const { return library.getIrSamples(); }
-    std::shared_ptr<const ResponseFile> getBodyImageSamples() const { return library.getBodyImageSamples(); }
-    const juce::String& getBuiltInModelPath() const noexcept { return library.getBuiltInModelPath(); }
-    const juce::String& getBuiltInResponsePath() const noexcept { return library.getBuiltInResponsePath(); }
-    const juce::String& getBuiltInModelProblem() const noexcept { return library.getBuiltInModelProblem(); }
-    void addVoicing (juce::ValueTree& tree) const { library.addVoicing (tree); }
-    juce::StringArray restoreVoicing (const juce::ValueTree& tree) { return library.restoreVoicing (tree); }
-
     // Input samples per analysed tuner window at the prepared rate.
     int tunerWindowLength() const noexcept;
     // The latency the capo's quality mode adds at the prepared rate.

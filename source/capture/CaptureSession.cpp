@@ -221,3 +221,17 @@ void CaptureSession::restorePrevious()
         processor.voicing().loadBodyImage (previousImagePath, previousImage, whyNot);
     comparingCaptured = false;
 }
+
+CaptureSession::Hearing CaptureSession::howTheImageIsHeard() const
+{
+    if (processor.parameters.getRawParameterValue (ParamIDs::bypass)->load() < 0.5f)
+        return Hearing::acousticOff;
+    if (processor.parameters.getRawParameterValue (ParamIDs::bodyMix)->load() < 1.0f)
+        return Hearing::imageAtZero;
+    return Hearing::heard;
+}
+
+bool CaptureSession::hasMicrophoneInput() const
+{
+    return processor.getTotalNumInputChannels() >= CaptureTake::numInputs;
+}

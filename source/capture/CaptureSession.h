@@ -61,6 +61,12 @@ public:
     // A/B: the captured image (true) or the image that played before.
     juce::Result compare (bool captured);
     bool isComparingCaptured() const noexcept { return comparingCaptured; }
+    // Whether the captured image, once compared, is heard, or what keeps it
+    // silent: the acoustic chain switched off, or the image mixed at 0 %.
+    enum class Hearing { heard, acousticOff, imageAtZero };
+    Hearing howTheImageIsHeard() const;
+    // Whether the device gives the second input a capture needs.
+    bool hasMicrophoneInput() const;
 
     // How the second processor that plays the pickup is made: by default a
     // new one holding the live processor's state.

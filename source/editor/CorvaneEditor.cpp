@@ -30,9 +30,11 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
       // How much of the body image (the guitar's own body) plays.
       imageKnob (processorToEdit.parameters, ParamIDs::bodyMix, "IMAGE", premiumKnobLnf, 150),
       globalOutKnob (processorToEdit.parameters, ParamIDs::globalOut, "OUTPUT", premiumKnobLnf, 200),
-      recorderPresenter (processorToEdit, recorderPanel),
+      recorderPresenter (processorToEdit.recorder(), processorToEdit.levelTap(), [&processorToEdit] { return processorToEdit.startRecording(); },
+                         recorderPanel),
       presetTracker (processorToEdit.parameters, "Default Voss"),
-      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit), capturePanel (processorToEdit),
+      presetsSidebar (processorToEdit.parameters), voicingPanel (processorToEdit.voicing()), captureSession (processorToEdit),
+      capturePanel (captureSession, processorToEdit.captureTake()),
       eqSwitch (processorToEdit.parameters)
 {
     filmstripKnobLnf.setFilmstrip (pictures.knobFilmstrip);
@@ -114,8 +116,8 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& processorToEdit)
     presetsSidebar.onPresetLoaded = presetsSidebar.onPresetSaved = [this] (const juce::String& name)
     { presetTracker.presetLoaded (name); };
     presetsSidebar.onCloseRequested = [this] { closeOverlay (presetsSidebar); };
-    presetsSidebar.addToSavedPreset = [this] (juce::ValueTree& tree) { audioProcessor.addVoicing (tree); };
-    presetsSidebar.restoreFromLoadedPreset = [this] (const juce::ValueTree& tree) { return audioProcessor.restoreVoicing (tree); };
+    presetsSidebar.addToSavedPreset = [this] (juce::ValueTree& tree) { audioProcessor.voicing().addVoicing (tree); };
+    presetsSidebar.restoreFromLoadedPreset = [this] (const juce::ValueTree& tree) { return audioProcessor.voicing().restoreVoicing (tree); };
     addChildComponent (presetsSidebar);
 
     ImageButtonLook::set (settingsButton, pictures.gear, pictures.gear, 1.0f, 0.85f, 0.6f);

@@ -146,6 +146,7 @@ private:
     AudioSettingsOverlay settingsOverlay;
     juce::TextButton voicingButton { "VOICING" };
     VoicingPanel voicingPanel;
+    CaptureSession captureSession;
     CapturePanel capturePanel;
 
     TunerButton tunerButton { pictures.tuningFork };

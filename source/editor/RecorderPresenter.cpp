@@ -1,6 +1,6 @@
 #include "editor/RecorderPresenter.h"
 
-#include "app/CorvaneProcessor.h"
+#include "engine/LevelTap.h"
 #include "recorder/Recorder.h"
 
 namespace
@@ -20,8 +20,9 @@ const Look looks[] = {
 };
 } // namespace
 
-RecorderPresenter::RecorderPresenter (CorvaneProcessor& processorToShow, AdvancedRecorderPanel& panelToFill)
-    : processor (processorToShow), panel (panelToFill)
+RecorderPresenter::RecorderPresenter (Recorder& recorderToShow, const LevelTap& levelsToShow, StartTake startTake,
+                                      AdvancedRecorderPanel& panelToFill)
+    : recorder (recorderToShow), levels (levelsToShow), startRecording (std::move (startTake)), panel (panelToFill)
 {
     askForFolder = [this] (std::function<void (const juce::File&)> use) { askWithAFileChooser (std::move (use)); };
     panel.onRecord = [this] { record(); };
@@ -30,11 +31,11 @@ RecorderPresenter::RecorderPresenter (CorvaneProcessor& processorToShow, Advance
     panel.onChooseFolder = [this] { chooseFolder(); };
 
     // Takes a crash left cut off are repaired once, whichever window opens first.
-    processor.recorder().recoverCutTakes();
+    recorder.recoverCutTakes();
     showDestination();
     // A window opened while a take runs (or after one) says which.
-    if (const auto last = processor.recorder().getRecordingFile(); last.existsAsFile())
-        panel.setMessage ((processor.recorder().recordState.load() != Recorder::stopped ? "Recording to " : "Last take: ")
+    if (const auto last = recorder.getRecordingFile(); last.existsAsFile())
+        panel.setMessage ((recorder.recordState.load() != Recorder::stopped ? "Recording to " : "Last take: ")
                               + last.getFileName(),
                           false);
     refresh();
@@ -48,7 +49,7 @@ RecorderPresenter::~RecorderPresenter()
 
 void RecorderPresenter::showState()
 {
-    const auto state = processor.recorder().recordState.load();
+    const auto state = recorder.recordState.load();
     if (state < Recorder::stopped || state > Recorder::paused)
         return;
     const auto& look = looks[state];
@@ -59,13 +60,12 @@ void RecorderPresenter::showState()
 
 void RecorderPresenter::showDestination()
 {
-    shownFolderChoice = processor.recorder().getChosenFolder();
-    panel.setDestination (processor.recorder().getRecordingsFolder().getFileName());
+    shownFolderChoice = recorder.getChosenFolder();
+    panel.setDestination (recorder.getRecordingsFolder().getFileName());
 }
 
 void RecorderPresenter::refresh()
 {
-    auto& recorder = processor.recorder();
 
     if (const auto recovered = recorder.takeRecoveryReport(); recovered.isNotEmpty())
         panel.setMessage (recovered, false);
@@ -84,30 +84,29 @@ void RecorderPresenter::refresh()
     showState();
     panel.setTime (recordingTimeText (recorder.recordedSeconds.load()));
     if (const auto columns = panel.getDisplayBounds().getWidth(); columns > 0)
-        panel.setLevels (levelColumns (processor.levelTap().ring(), processor.levelTap().written(), columns));
+        panel.setLevels (levelColumns (levels.ring(), levels.written(), columns));
 }
 
 void RecorderPresenter::record()
 {
-    if (processor.recorder().recordState.load() != Recorder::stopped)
+    if (recorder.recordState.load() != Recorder::stopped)
         return;
-    if (const auto started = processor.startRecording(); started.failed())
+    if (const auto started = startRecording(); started.failed())
         panel.setMessage ("Cannot record: " + started.getErrorMessage(), true);
     else
-        panel.setMessage ("Recording to " + processor.recorder().getRecordingFile().getFileName(), false);
+        panel.setMessage ("Recording to " + recorder.getRecordingFile().getFileName(), false);
     showDestination();
     refresh();
 }
 
 void RecorderPresenter::pause()
 {
-    processor.recorder().togglePause();
+    recorder.togglePause();
     refresh();
 }
 
 void RecorderPresenter::stop()
 {
-    auto& recorder = processor.recorder();
     const auto wasRunning = recorder.recordState.load() != Recorder::stopped;
     recorder.stopRecording();
     if (wasRunning)
@@ -135,18 +134,18 @@ void RecorderPresenter::useFolder (const juce::File& folder)
     if (const auto usable = Recorder::checkFolder (folder); usable.failed())
     {
         panel.setMessage (usable.getErrorMessage() + ". Takes still go to "
-                              + processor.recorder().getRecordingsFolder().getFullPathName(),
+                              + recorder.getRecordingsFolder().getFullPathName(),
                           true);
         return;
     }
-    processor.recorder().setRecordingsFolder (folder);
+    recorder.setRecordingsFolder (folder);
     showDestination();
     panel.setMessage ("Takes go to " + folder.getFullPathName(), false);
 }
 
 void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::File&)> use)
 {
-    folderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder", processor.recorder().getRecordingsFolder(), "", true);
+    folderChooser = std::make_shared<juce::FileChooser> ("Select recordings folder", recorder.getRecordingsFolder(), "", true);
     juce::WeakReference<RecorderPresenter> weakThis (this);
     folderChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
                                 [weakThis, use = std::move (use)] (const juce::FileChooser& chooser)
@@ -163,7 +162,6 @@ void RecorderPresenter::askWithAFileChooser (std::function<void (const juce::Fil
 
 juce::String RecorderPresenter::writeFailureText (const juce::String& what) const
 {
-    const auto& recorder = processor.recorder();
     return what + ": " + recorder.getWriteFailure() + ". " + recorder.getRecordingFile().getFileName()
            + " keeps what was written.";
 }

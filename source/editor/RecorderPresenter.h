@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-class CorvaneProcessor;
+class LevelTap;
+class Recorder;
 
 // Shows the recorder in its panel and carries out the panel's buttons: the
 // state, the elapsed time and the level history from the editor's timer,
@@ -21,7 +22,12 @@ class CorvaneProcessor;
 class RecorderPresenter
 {
 public:
-    RecorderPresenter (CorvaneProcessor& processorToShow, AdvancedRecorderPanel& panelToFill);
+    // Starts a take at the device's rate and output channels, which only
+    // the processor knows; fails with the reason.
+    using StartTake = std::function<juce::Result()>;
+
+    RecorderPresenter (Recorder& recorderToShow, const LevelTap& levelsToShow, StartTake startTake,
+                       AdvancedRecorderPanel& panelToFill);
     ~RecorderPresenter();
 
     // One timer tick: copies what the audio side published into the panel.
@@ -52,7 +58,9 @@ private:
     // "<what>: <the disk's reason>. <file> keeps what was written."
     juce::String writeFailureText (const juce::String& what) const;
 
-    CorvaneProcessor& processor;
+    Recorder& recorder;
+    const LevelTap& levels;
+    const StartTake startRecording;
     AdvancedRecorderPanel& panel;
     std::shared_ptr<juce::FileChooser> folderChooser;
     juce::String shownFolderChoice;

@@ -1,9 +1,7 @@
 #include "ui/CapturePanel.h"
 
 #include "capture/CaptureFiles.h"
-#include "app/CorvaneProcessor.h"
 #include "engine/CaptureTake.h"
-#include "engine/ParamIDs.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
 #include "ui/PanelStyle.h"
@@ -37,7 +35,7 @@ juce::String secondsText (double seconds)
 }
 } // namespace
 
-CapturePanel::CapturePanel (CorvaneProcessor& processorToCapture) : processor (processorToCapture), session (processorToCapture)
+CapturePanel::CapturePanel (CaptureSession& sessionToRun, CaptureTake& inputsToShow) : session (sessionToRun), inputs (inputsToShow)
 {
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -190,9 +188,9 @@ void CapturePanel::compare (bool captured)
 {
     if (const auto result = session.compare (captured); result.failed())
         showMessage (result.getErrorMessage(), true);
-    else if (captured && processor.parameters.getRawParameterValue (ParamIDs::bypass)->load() < 0.5f)
+    else if (captured && session.howTheImageIsHeard() == CaptureSession::Hearing::acousticOff)
         showMessage ("Playing the captured image; the Acoustic footswitch is off: switch it on to hear it.", false);
-    else if (captured && processor.parameters.getRawParameterValue (ParamIDs::bodyMix)->load() < 1.0f)
+    else if (captured && session.howTheImageIsHeard() == CaptureSession::Hearing::imageAtZero)
         showMessage ("Playing the captured image; IMAGE is at 0 %: turn it up to hear it.", false);
     else
         showMessage (captured ? "Playing the captured image." : "Playing the image from before the capture.", false);
@@ -254,11 +252,9 @@ void CapturePanel::showProgress (double newProgress)
 
 void CapturePanel::showMeters (double secondsSinceLast)
 {
-    auto& take = processor.captureTake();
-    const auto twoInputs = processor.getTotalNumInputChannels() >= CaptureTake::numInputs;
-    microphoneMeter.setAbsent (! twoInputs);
-    pickupMeter.show (take.takePeak (0), take.takeClipped (0), secondsSinceLast);
-    microphoneMeter.show (take.takePeak (1), take.takeClipped (1), secondsSinceLast);
+    microphoneMeter.setAbsent (! session.hasMicrophoneInput());
+    pickupMeter.show (inputs.takePeak (0), inputs.takeClipped (0), secondsSinceLast);
+    microphoneMeter.show (inputs.takePeak (1), inputs.takeClipped (1), secondsSinceLast);
 }
 
 void CapturePanel::warnAboutClipping()
@@ -266,7 +262,7 @@ void CapturePanel::warnAboutClipping()
     if (session.getPhase() != Phase::recording || clipWarned)
         return;
     for (int input = 0; input < CaptureTake::numInputs; ++input)
-        if (processor.captureTake().getClippedSamples (input) > 0)
+        if (inputs.getClippedSamples (input) > 0)
         {
             clipWarned = true;
             showMessage ("Input " + juce::String (input + 1) + " clips: turn its gain down. A take with much clipping is refused.",

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-class CorvaneProcessor;
+class CaptureTake;
+
 
 // The capture overlay: makes a body image of the player's own guitar. On the
 // left the take: both inputs' levels with their clip lamps, the length
@@ -22,7 +23,8 @@ class CorvaneProcessor;
 class CapturePanel final : public juce::Component, private juce::Timer
 {
 public:
-    explicit CapturePanel (CorvaneProcessor& processorToCapture);
+    // The session to run and the inputs whose levels the meters show.
+    CapturePanel (CaptureSession& sessionToRun, CaptureTake& inputsToShow);
     ~CapturePanel() override;
 
     std::function<void()> onCloseRequested;
@@ -60,8 +62,8 @@ private:
     void warnAboutClipping();
     void showProgress (double newProgress);
 
-    CorvaneProcessor& processor;
-    CaptureSession session;
+    CaptureSession& session;
+    CaptureTake& inputs;
     CaptureSession::Phase shownPhase = CaptureSession::Phase::ready;
 
     juce::TextButton closeButton;

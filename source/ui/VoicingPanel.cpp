@@ -1,6 +1,6 @@
 #include "ui/VoicingPanel.h"
 
-#include "app/CorvaneProcessor.h"
+#include "app/VoicingLibrary.h"
 #include "app/VoicingFiles.h"
 #include "engine/BodyImage.h"
 #include "io/ResponseFile.h"
@@ -105,35 +105,35 @@ struct VoicingPanel::Controls final : private juce::Timer
 
     void showWhatPlays()
     {
-        auto& processor = panel.processor;
+        auto& voicing = panel.voicing;
 
-        const auto imagePath = processor.getBodyImagePath();
-        const auto imageSamples = processor.getBodyImageSamples();
+        const auto imagePath = voicing.getBodyImagePath();
+        const auto imageSamples = voicing.getBodyImageSamples();
         const auto imageLength = lengthAndRate (imageSamples.get());
         imageName.setText (imageDisplayName (imagePath), juce::dontSendNotification);
         imageDetails.setText (imageLength, juce::dontSendNotification);
         list.showPlaying (imagePath, imageLength);
         scrollToPlaying();
 
-        const auto modelPath = processor.getModelPath();
-        const auto builtInModel = processor.getBuiltInModelPath();
+        const auto modelPath = voicing.getModelPath();
+        const auto builtInModel = voicing.getBuiltInModelPath();
         showName (modelName, modelPath.isEmpty() ? juce::String()
                              : samePath (modelPath, builtInModel) ? juce::String ("Built-in model")
                                                                   : fileNameOf (modelPath));
         clearModel.setEnabled (modelPath.isNotEmpty());
         modelNote.setText (modelPath.isNotEmpty()                                  ? juce::String()
-                           : processor.getBuiltInModelProblem().isNotEmpty() ? "The built-in model is not heard: "
-                                                                                    + readableReason (processor.getBuiltInModelProblem(), {})
+                           : voicing.getBuiltInModelProblem().isNotEmpty() ? "The built-in model is not heard: "
+                                                                                    + readableReason (voicing.getBuiltInModelProblem(), {})
                                                                               : juce::String ("No model: the guitar goes on to the body image unchanged."),
                            juce::dontSendNotification);
         modelNote.setTooltip (modelNote.getText());
 
-        const auto responsePath = processor.getIrPath();
-        const auto isBuiltInResponse = samePath (responsePath, processor.getBuiltInResponsePath());
+        const auto responsePath = voicing.getIrPath();
+        const auto isBuiltInResponse = samePath (responsePath, voicing.getBuiltInResponsePath());
         showName (irName, responsePath.isEmpty() ? juce::String()
                           : isBuiltInResponse     ? juce::String ("Built-in response")
                                                   : fileNameOf (responsePath));
-        irDetails.setText (responsePath.isEmpty() ? juce::String() : lengthAndRate (processor.getIrSamples().get()),
+        irDetails.setText (responsePath.isEmpty() ? juce::String() : lengthAndRate (voicing.getIrSamples().get()),
                            juce::dontSendNotification);
         clearResponse.setEnabled (responsePath.isNotEmpty());
         irNote.setText (modelPath.isEmpty() ? "Heard only after a model: load a model to hear it." : juce::String(),
@@ -215,7 +215,7 @@ struct VoicingPanel::Controls final : private juce::Timer
             return;
         }
         showImages();
-        list.showPlaying (panel.processor.getBodyImagePath(), imageDetails.getText());
+        list.showPlaying (panel.voicing.getBodyImagePath(), imageDetails.getText());
     }
 
     VoicingPanel& panel;
@@ -243,8 +243,8 @@ struct VoicingPanel::Controls final : private juce::Timer
     std::unique_ptr<juce::ChildProcess> folderOpener;
 };
 
-VoicingPanel::VoicingPanel (CorvaneProcessor& processorToVoice)
-    : processor (processorToVoice), controls (std::make_unique<Controls> (*this))
+VoicingPanel::VoicingPanel (VoicingLibrary& filesToShow)
+    : voicing (filesToShow), controls (std::make_unique<Controls> (*this))
 {
     setOpaque (false);
     setWantsKeyboardFocus (false);
@@ -286,7 +286,7 @@ void VoicingPanel::refresh()
 bool VoicingPanel::chooseImage (const juce::String& pathOrBuiltIn)
 {
     juce::String whyNot;
-    if (! processor.loadBodyImage (pathOrBuiltIn, whyNot))
+    if (! voicing.loadBodyImage (pathOrBuiltIn, whyNot))
     {
         showMessage (imageForMessage (pathOrBuiltIn) + " was not loaded: " + readableReason (whyNot, pathOrBuiltIn), true);
         return false;
@@ -299,7 +299,7 @@ bool VoicingPanel::chooseImage (const juce::String& pathOrBuiltIn)
 
 void VoicingPanel::stepImage (int direction)
 {
-    const auto playing = processor.getBodyImagePath();
+    const auto playing = voicing.getBodyImagePath();
     auto from = controls->steppedPast;
     if (from == juce::File() && ! BodyImage::isBuiltIn (playing) && juce::File::isAbsolutePath (playing))
         from = juce::File (playing);
@@ -319,7 +319,7 @@ bool VoicingPanel::loadModel (const juce::File& file)
 {
     juce::String whyNot;
     const auto path = file.getFullPathName();
-    if (! processor.loadModel (path, whyNot))
+    if (! voicing.loadModel (path, whyNot))
     {
         // The model loader's words for a missing file are its own; say it
         // as the response and image readers do.
@@ -335,7 +335,7 @@ bool VoicingPanel::loadModel (const juce::File& file)
 
 void VoicingPanel::clearModel()
 {
-    processor.clearModel();
+    voicing.clearModel();
     refresh();
     showMessage ("No model: the impulse response waits for one", false);
 }
@@ -344,13 +344,13 @@ bool VoicingPanel::loadImpulseResponse (const juce::File& file)
 {
     juce::String whyNot;
     const auto path = file.getFullPathName();
-    if (! processor.loadImpulseResponse (path, whyNot))
+    if (! voicing.loadImpulseResponse (path, whyNot))
     {
         showMessage ("The impulse response \"" + file.getFileName() + "\" was not loaded: " + readableReason (whyNot, path), true);
         return false;
     }
     refresh();
-    showMessage (processor.getModelPath().isEmpty() ? "Loaded the impulse response \"" + file.getFileName() + "\": it is heard once a model is loaded"
+    showMessage (voicing.getModelPath().isEmpty() ? "Loaded the impulse response \"" + file.getFileName() + "\": it is heard once a model is loaded"
                                                     : "Playing the impulse response \"" + file.getFileName() + "\"",
                  false);
     return true;
@@ -358,7 +358,7 @@ bool VoicingPanel::loadImpulseResponse (const juce::File& file)
 
 void VoicingPanel::clearImpulseResponse()
 {
-    processor.clearImpulseResponse();
+    voicing.clearImpulseResponse();
     refresh();
     showMessage ("No impulse response", false);
 }

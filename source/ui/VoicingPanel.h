@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class CorvaneProcessor;
+class VoicingLibrary;
 
 // The voicing overlay: what shapes the sound beyond the knobs. The body
 // image (the built-in steel-string and nylon-string images, the player's
@@ -16,14 +16,14 @@ class CorvaneProcessor;
 class VoicingPanel final : public juce::Component
 {
 public:
-    explicit VoicingPanel (CorvaneProcessor& processorToVoice);
+    explicit VoicingPanel (VoicingLibrary& filesToShow);
     ~VoicingPanel() override;
 
     std::function<void()> onCloseRequested;
     // The "Capture your guitar" button: the editor opens the capture panel.
     std::function<void()> onCaptureRequested;
 
-    // Shows what the processor plays now (called when the panel opens, and
+    // Shows what the chain plays now (called when the panel opens, and
     // after every change it makes).
     void refresh();
 
@@ -61,7 +61,7 @@ public:
 private:
     void showMessage (const juce::String& text, bool isError);
 
-    CorvaneProcessor& processor;
+    VoicingLibrary& voicing;
     juce::Rectangle<float> panelBounds;
     juce::String message;
     bool messageIsError = false;

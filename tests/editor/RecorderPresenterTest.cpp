@@ -37,7 +37,7 @@ protected:
     TestSupport::ScratchFolder scratch;
     CorvaneProcessor processor;
     AdvancedRecorderPanel panel;
-    RecorderPresenter presenter { processor, panel };
+    RecorderPresenter presenter { processor.recorder(), processor.levelTap(), [this] { return processor.startRecording(); }, panel };
 };
 } // namespace
 
@@ -180,7 +180,7 @@ TEST (RecorderPresenterRecovery, RepairedTakesAreToldOnce)
     processor.recorder().setRecordingsFolder (scratch.path());
     {
         AdvancedRecorderPanel panel;
-        RecorderPresenter presenter (processor, panel);
+        RecorderPresenter presenter (processor.recorder(), processor.levelTap(), [&processor] { return processor.startRecording(); }, panel);
         const auto deadline = juce::Time::getMillisecondCounter() + 30000;
         while (! panel.getMessage().startsWith ("Recovered") && juce::Time::getMillisecondCounter() < deadline)
         {
@@ -193,7 +193,7 @@ TEST (RecorderPresenterRecovery, RepairedTakesAreToldOnce)
     EXPECT_EQ (TestSupport::readWav (cutOff).audio.getNumSamples(), 48000);
 
     AdvancedRecorderPanel panel;
-    RecorderPresenter presenter (processor, panel);
+    RecorderPresenter presenter (processor.recorder(), processor.levelTap(), [&processor] { return processor.startRecording(); }, panel);
     presenter.refresh();
     EXPECT_EQ (panel.getMessage(), "") << "said once";
 }

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P (Inputs, CaptureFromTheEditor, testing::Values (1, 2),
 TEST (CapturePanelLength, SpansTheTakesOwnRange)
 {
     CorvaneProcessor processor;
-    CapturePanel panel (processor);
+    CaptureSession session (processor);
+    CapturePanel panel (session, processor.captureTake());
     juce::Slider* length = nullptr;
     for (auto* child : panel.getChildren())
         if (auto* slider = dynamic_cast<juce::Slider*> (child))

@@ -132,7 +132,7 @@ protected:
     }
 
     CorvaneProcessor processor;
-    VoicingPanel panel { processor };
+    VoicingPanel panel { processor.voicing() };
     juce::TextButton missingButton;
     TestSupport::ScratchFolder scratch;
     juce::File answer;
