@@ -1,7 +1,15 @@
 #include "recorder/Recorder.h"
+#include "io/DescriptorStream.h"
 #include "io/WavLengthRepair.h"
 
 #include <thread>
+
+namespace
+{
+// What the take's stream gathers before it writes: of the frames written,
+// at most this much is lost to a crash.
+constexpr size_t streamBufferBytes = 32768;
+} // namespace
 
 // Counts the frames the writer thread has written to the file.
 class Recorder::WrittenFrameCounter : public juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver
@@ -136,11 +144,11 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
         return juce::Result::fail ("No audio is running: choose an audio device first");
 
     const auto file = nextFreeFile();
-    auto failure = std::make_shared<CheckedFileStream::Failure>();
-    auto stream = std::make_unique<CheckedFileStream> (file, 32768, failure);
-    if (stream->failedToOpen())
-        return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": "
-                                   + stream->openFailure());
+    juce::String whyNot;
+    const auto openFile = DescriptorStream::OpenFile::createNew (file, whyNot);
+    if (openFile == nullptr)
+        return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": " + whyNot);
+    auto stream = std::make_unique<DescriptorStream> (openFile, streamBufferBytes);
     // Taken before the header is written, so that no take recovery touches
     // the take while it runs.
     auto lockedTake = TakeLock::acquire (file);
@@ -156,7 +164,7 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
     }
     stream.release(); // the writer owns it now
     recordingFile = file.getFullPathName();
-    writeFailure = std::move (failure);
+    writeFailure = openFile->failure;
 
     recordingThread.startThread();
 
