@@ -80,6 +80,7 @@ public:
     std::atomic<double> recordedSeconds { 0.0 };
 
 private:
+    class TakeWriter;
     class WrittenFrameCounter;
     class DiskSync;
 
