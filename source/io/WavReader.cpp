@@ -244,23 +244,23 @@ private:
 };
 } // namespace
 
-const char* nameOf (WavLoadResult result)
+const char* reasonFor (WavLoadResult result)
 {
     switch (result)
     {
-        case WavLoadResult::Success: return "Success";
-        case WavLoadResult::OpenFailed: return "OpenFailed";
-        case WavLoadResult::NotRiff: return "NotRiff";
-        case WavLoadResult::NotWave: return "NotWave";
-        case WavLoadResult::InvalidFile: return "InvalidFile";
-        case WavLoadResult::UnsupportedALaw: return "UnsupportedALaw";
-        case WavLoadResult::UnsupportedMuLaw: return "UnsupportedMuLaw";
-        case WavLoadResult::UnsupportedFormat: return "UnsupportedFormat";
-        case WavLoadResult::UnsupportedBitDepth: return "UnsupportedBitDepth";
-        case WavLoadResult::NotMono: return "NotMono";
-        case WavLoadResult::NotLoaded: return "NotLoaded";
+        case WavLoadResult::Success: return "";
+        case WavLoadResult::OpenFailed: return "it cannot be read";
+        case WavLoadResult::NotRiff:
+        case WavLoadResult::NotWave: return "it is not a WAV file";
+        case WavLoadResult::InvalidFile: return "the WAV file is damaged or cut short";
+        case WavLoadResult::UnsupportedALaw: return "A-law WAV files are not supported";
+        case WavLoadResult::UnsupportedMuLaw: return "mu-law WAV files are not supported";
+        case WavLoadResult::UnsupportedFormat: return "its WAV sample format is not supported";
+        case WavLoadResult::UnsupportedBitDepth: return "its bit depth is not supported";
+        case WavLoadResult::NotMono: return "it is not a mono file";
+        case WavLoadResult::NotLoaded: return "it could not be loaded";
     }
-    return "Unknown";
+    return "it could not be loaded";
 }
 
 WavLoadResult loadWav (const std::string& path, std::vector<float>& samples, double& sampleRate)

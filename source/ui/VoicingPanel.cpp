@@ -67,27 +67,11 @@ juce::String lengthAndRate (const ResponseFile* file)
     return length + " ms, " + kiloHertz + " kHz";
 }
 
-// The WAV reader names its refusals for programs ("NotRiff"); a player reads
-// these instead. A reason that ends with the file's path loses it: the
-// message names the file already.
+// The loaders' reasons, fit to follow a colon (the WAV reader's refusals
+// come in its own English, dsp::reasonFor). A reason that ends with the
+// file's path loses it: the message names the file already.
 juce::String readableReason (const juce::String& whyNot, const juce::String& path)
 {
-    static const std::pair<const char*, const char*> wavRefusals[] = {
-        { "NotRiff", "it is not a WAV file" },
-        { "NotWave", "it is not a WAV file" },
-        { "OpenFailed", "it cannot be read" },
-        { "InvalidFile", "the WAV file is damaged or cut short" },
-        { "UnsupportedALaw", "A-law WAV files are not supported" },
-        { "UnsupportedMuLaw", "mu-law WAV files are not supported" },
-        { "UnsupportedFormat", "its WAV sample format is not supported" },
-        { "UnsupportedBitDepth", "its bit depth is not supported" },
-        { "NotMono", "it is not a mono file" },
-        { "NotLoaded", "it could not be loaded" },
-    };
-    for (const auto& [name, reason] : wavRefusals)
-        if (whyNot == name)
-            return reason;
-
     auto reason = whyNot.trim();
     const auto pathSuffix = ": " + path;
     if (path.isNotEmpty() && reason.endsWith (pathSuffix))
