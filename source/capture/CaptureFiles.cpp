@@ -1,10 +1,9 @@
 #include "capture/CaptureFiles.h"
 
 #include "io/SafeOutputFile.h"
+#include "io/WavWriter.h"
 #include "app/PresetFiles.h"
 #include "app/VoicingFiles.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
 
@@ -18,17 +17,14 @@ juce::Result CaptureFiles::writeWav (const juce::File& file, const std::vector<f
     if (! output.isOpen())
         return juce::Result::fail ("Cannot write " + file.getFileName() + " in " + folder.getFullPathName() + ": "
                                    + output.getOpenResult().getErrorMessage() + ".");
+    const WavWriter::Format format { 1, sampleRate, 32, WavWriter::Encoding::ieeeFloat };
+    if (! WavWriter::canWrite (format))
+        return juce::Result::fail ("Cannot write a WAV file at " + juce::String (sampleRate) + " Hz.");
     {
-        auto stream = output.createStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-            stream.get(), sampleRate, 1, 32, {}, 0));
-        if (writer == nullptr)
-            return juce::Result::fail ("Cannot write a WAV file at " + juce::String (sampleRate) + " Hz.");
-        stream.release(); // the writer owns the stream now
-
+        WavWriter writer (output.createStream(), format, WavWriter::Layout::growable);
         const float* channels[] = { samples.data() };
-        writer->writeFromFloatArrays (channels, 1, static_cast<int> (samples.size()));
-    } // the writer completes the header
+        writer.write (channels, static_cast<int> (samples.size()));
+    } // the writer completes the header and lets the stream go
     if (const auto failure = output.getWriteFailure(); failure.isNotEmpty())
         return juce::Result::fail ("Cannot write " + file.getFileName() + ": " + failure + ".");
     if (const auto committed = output.commit(); committed.failed())

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@ DescriptorStream::OpenFile::~OpenFile()
         ::close (descriptor);
 }
 
-void DescriptorStream::OpenFile::recordFailure (int errorNumber)
+std::shared_ptr<DescriptorStream::OpenFile> DescriptorStream::OpenFile::createNew (const juce::File& target, juce::String& whyNot)
 {
-    if (failure.isEmpty())
-        failure = errorNumber != 0 ? juce::String (std::generic_category().message (errorNumber))
-                                   : juce::String ("the file took nothing more (the disk may be full)");
+    auto file = std::make_shared<OpenFile>();
+    file->descriptor = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file->descriptor >= 0)
+        return file;
+    whyNot = std::generic_category().message (errno);
+    return nullptr;
 }
 
 DescriptorStream::DescriptorStream (std::shared_ptr<OpenFile> openFile, size_t bufferBytes)
@@ -41,7 +45,7 @@ bool DescriptorStream::writeAll (const char* data, size_t numBytes)
             continue;
         if (written <= 0)
         {
-            file->recordFailure (written < 0 ? errno : 0);
+            file->failure->recordError (written < 0 ? errno : 0);
             return false;
         }
         data += written;
@@ -82,7 +86,7 @@ bool DescriptorStream::setPosition (juce::int64 newPosition)
         return true;
     if (::lseek (file->descriptor, static_cast<off_t> (newPosition), SEEK_SET) < 0)
     {
-        file->recordFailure (errno);
+        file->failure->recordError (errno);
         return false;
     }
     filePosition = newPosition;

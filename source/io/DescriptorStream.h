@@ -1,35 +1,48 @@
 #pragma once
 
+#include "io/WriteFailure.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
 
-// A buffered output stream into a file that is already open, by its
-// descriptor. The file is reached only through the descriptor it was
-// created with, never again by its name, so nobody can swap another file
-// (or a link) in under the name while it is written. The stream does not
-// close the file: its owner syncs and closes it once the stream has gone
-// (a WAV writer deletes its stream when it completes the header).
+// The buffered output stream every file Tambrel writes goes through: into a
+// file that is already open, by its descriptor. The file is reached only
+// through the descriptor it was created with, never again by its name, so
+// nobody can swap another file (or a link) in under the name while it is
+// written. The stream does not close the file: its owner syncs and closes
+// it once the stream has gone (a WAV writer deletes its stream when it
+// completes the header), or the last stream to go closes it.
 //
-// Every failed or short write is noticed. The first one is recorded with
-// its cause ("No space left on device") where the owner reads it after the
-// stream has gone, and from then on nothing more is written or sought.
+// Every failed or short write is noticed, which the framework's file stream
+// does not do for a buffer it flushes during a seek or its destruction (a
+// WAV writer would then complete a header that claims data the file never
+// got). The first failure is recorded with its cause, where the owner reads
+// it while the file is written and after it has gone, and from then on
+// nothing more is written or sought, so the file holds exactly what reached
+// the disk before it (whole writes and perhaps part of the failed one).
 class DescriptorStream final : public juce::OutputStream
 {
 public:
-    // The open file the stream and its owner share.
+    // The open file the streams and their owner share; closed when the last
+    // of them lets it go.
     struct OpenFile
     {
         int descriptor = -1;
-        juce::String failure; // the first failed write, seek or flush; empty while there is none
+        // Shared, so that it can be read after the file is closed.
+        std::shared_ptr<WriteFailure> failure = std::make_shared<WriteFailure>();
 
         OpenFile() = default;
         ~OpenFile();
         OpenFile (const OpenFile&) = delete;
         OpenFile& operator= (const OpenFile&) = delete;
 
-        bool hasFailed() const noexcept { return failure.isNotEmpty(); }
-        void recordFailure (int errorNumber);
+        bool hasFailed() const { return failure->happened(); }
+
+        // A new file by its name, for writing: never one that exists already
+        // (so nothing is ever appended to), nor a link's target. Null when
+        // it cannot be made, and whyNot says why ("Permission denied").
+        static std::shared_ptr<OpenFile> createNew (const juce::File& file, juce::String& whyNot);
     };
 
     DescriptorStream (std::shared_ptr<OpenFile> file, size_t bufferBytes = 65536);

@@ -44,7 +44,7 @@ std::shared_ptr<const ResponseFile> ResponseFile::read (const juce::String& path
     const auto state = dsp::loadWav (path.toStdString(), loaded->samples, loaded->sampleRate);
     if (state != dsp::WavLoadResult::Success)
     {
-        whyNot = dsp::nameOf (state);
+        whyNot = dsp::reasonFor (state);
         return nullptr;
     }
     if (! holdsUsableSamples (*loaded, whyNot))

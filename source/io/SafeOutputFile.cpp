@@ -162,7 +162,7 @@ std::unique_ptr<juce::OutputStream> SafeOutputFile::createStream() const
 
 juce::String SafeOutputFile::getWriteFailure() const
 {
-    return file != nullptr ? file->failure : juce::String();
+    return file != nullptr ? file->failure->reason() : juce::String();
 }
 
 juce::Result SafeOutputFile::commit()
@@ -186,7 +186,7 @@ juce::Result SafeOutputFile::finish()
         return juce::Result::fail ("it is still being written");
     }
     if (file->hasFailed())
-        return juce::Result::fail (file->failure);
+        return juce::Result::fail (file->failure->reason());
 
     const auto descriptor = std::exchange (file->descriptor, -1);
     // A device cannot always sync (/dev/null cannot); it is only closed.

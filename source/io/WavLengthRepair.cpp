@@ -1,6 +1,7 @@
 #include "io/WavLengthRepair.h"
 
 #include "io/WavChunks.h"
+#include "io/WavFormatChunk.h"
 
 namespace
 {
@@ -47,13 +48,14 @@ std::optional<Layout> readLayout (const juce::File& file)
         else if (! chunk->is ("JUNK") && ! chunk->is ("fmt ") && ! chunk->is ("data"))
             onlyJunkBetween = false;
 
-        if (chunk->is ("fmt ") && chunk->presentBytes >= 16)
+        if (chunk->is ("fmt ") && chunk->presentBytes >= dsp::WavFormatChunk::plainBytes)
         {
-            unsigned char format[16] {};
-            if (chunks.read (*chunk, 0, format, sizeof format) != sizeof format)
+            // None: cut short by the end of the file, after which no data chunk can come.
+            const auto format = dsp::WavFormatChunk::read (chunks, *chunk);
+            if (! format.has_value())
                 return std::nullopt;
-            layout.sampleRate = static_cast<double> (WavChunks::littleEndian32 (format + 4));
-            layout.blockAlign = WavChunks::littleEndian16 (format + 12);
+            layout.sampleRate = static_cast<double> (format->sampleRate);
+            layout.blockAlign = format->blockAlign;
         }
         else if (chunk->is ("data"))
         {

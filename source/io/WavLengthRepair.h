@@ -9,9 +9,10 @@
 // or cut off by a crash, a kill or a power cut (its header, updated while it
 // is written, claims up to a second less). The data chunk is set to the
 // whole frames the file holds, a partial frame at the end is cut off, and
-// the RIFF size follows. A file past 4 GiB becomes RF64: the framework's WAV
-// writer starts every file with a JUNK chunk of at least 28 bytes, and the
-// ds64 chunk of 64-bit sizes takes its place. Only sizes are rewritten
+// the RIFF size follows. A file past 4 GiB becomes RF64: a take (laid out
+// as WavWriter's growable files are, and the framework's) starts with a
+// JUNK chunk of at least 28 bytes, and the ds64 chunk of 64-bit sizes takes
+// its place. Only sizes are rewritten
 // (and a pad byte appended after odd-sized data), so no whole frame is lost.
 namespace WavLengthRepair
 {

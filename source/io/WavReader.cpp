@@ -1,10 +1,10 @@
 #include "io/WavReader.h"
 #include "io/WavChunks.h"
+#include "io/WavFormatChunk.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -13,11 +13,11 @@ namespace dsp
 {
 namespace
 {
-constexpr std::uint16_t formatPcm = 1;
-constexpr std::uint16_t formatFloat = 3;
-constexpr std::uint16_t formatALaw = 6;
-constexpr std::uint16_t formatMuLaw = 7;
-constexpr std::uint16_t formatExtensible = 0xFFFE;
+constexpr auto formatPcm = WavFormatChunk::tagPcm;
+constexpr auto formatFloat = WavFormatChunk::tagFloat;
+constexpr auto formatALaw = WavFormatChunk::tagALaw;
+constexpr auto formatMuLaw = WavFormatChunk::tagMuLaw;
+constexpr auto formatExtensible = WavFormatChunk::tagExtensible;
 
 void report (const std::string& text)
 {
@@ -40,20 +40,6 @@ std::string printable (const WavChunks::Identifier& bytes)
     }
     return text;
 }
-
-struct WavFormat
-{
-    std::uint16_t formatTag = 0;
-    std::uint16_t channels = 0;
-    std::uint32_t sampleRate = 0;
-    std::uint16_t bitsPerSample = 0;
-    std::array<unsigned char, 16> subFormat {};
-
-    std::uint16_t effectiveFormat() const
-    {
-        return formatTag == formatExtensible ? WavChunks::littleEndian16 (subFormat.data()) : formatTag;
-    }
-};
 
 class WavParser
 {
@@ -122,13 +108,12 @@ private:
                     + ", which is smaller than the requried 16 to fit the expected information.");
             return WavLoadResult::InvalidFile;
         }
-        // A format cut short by the end of the file.
-        std::array<unsigned char, 40> body {};
-        const auto wanted = std::min<std::uint64_t> (chunk.declaredBytes, body.size());
-        if (chunks.read (chunk, 0, body.data(), static_cast<size_t> (wanted)) != wanted)
+        // None: a format cut short by the end of the file.
+        const auto read = WavFormatChunk::read (chunks, chunk);
+        if (! read.has_value())
             return WavLoadResult::InvalidFile;
+        format = *read;
 
-        format.formatTag = WavChunks::littleEndian16 (body.data());
         if (format.formatTag != formatPcm && format.formatTag != formatFloat && format.formatTag != formatExtensible)
         {
             std::string got = "(Got unknown format " + std::to_string (format.formatTag) + ")";
@@ -147,27 +132,22 @@ private:
             return result;
         }
 
-        format.channels = WavChunks::littleEndian16 (body.data() + 2);
         if (format.channels != 1)
         {
             report ("Require mono (using for IR loading)");
             return WavLoadResult::NotMono;
         }
 
-        format.sampleRate = WavChunks::littleEndian32 (body.data() + 4);
-        format.bitsPerSample = WavChunks::littleEndian16 (body.data() + 14);
         std::int64_t consumed = 16;
-
-        if (format.formatTag == formatExtensible)
+        if (format.isExtensible())
         {
             // The extension needs its 24 bytes, whatever its size field says.
-            if (chunk.declaredBytes < body.size())
+            if (chunk.declaredBytes < WavFormatChunk::extensibleBytes)
             {
                 report ("Error: Extensible fmt chunk of " + std::to_string (chunkSize) + " bytes; it needs 40.");
                 return WavLoadResult::InvalidFile;
             }
-            std::copy (body.begin() + 24, body.end(), format.subFormat.begin());
-            consumed = WavChunks::littleEndian16 (body.data() + 16) + 18;
+            consumed = format.extensionBytes + 18;
         }
 
         if (static_cast<std::int64_t> (chunkSize) - consumed >= 4)
@@ -212,14 +192,14 @@ private:
         // and float in the extensible format (as many editors write 24-bit
         // audio) come without one.
         if (format.formatTag == formatExtensible && ! factRead
-            && format.effectiveFormat() != formatPcm && format.effectiveFormat() != formatFloat)
+            && format.encoding() != formatPcm && format.encoding() != formatFloat)
         {
             report ("Error: Tried to read data chunk before fact chunk for extensible format WAVE file.");
             return WavLoadResult::InvalidFile;
         }
 
         const auto bits = format.bitsPerSample;
-        const auto effective = format.effectiveFormat();
+        const auto effective = format.encoding();
 
         if (effective == formatFloat && bits != 32)
         {
@@ -251,57 +231,36 @@ private:
             if (chunks.read (chunk, done * width, bytes.data(), now * width) != now * width)
                 return WavLoadResult::InvalidFile;
             for (size_t i = 0; i < now; ++i)
-                samples[done + i] = convert (bytes.data() + i * width, effective, bits);
+                samples[done + i] = format.decode (bytes.data() + i * width);
         }
         return WavLoadResult::Success;
-    }
-
-    static float convert (const unsigned char* b, std::uint16_t effective, std::uint16_t bits)
-    {
-        if (effective == formatFloat)
-        {
-            const auto word = WavChunks::littleEndian32 (b);
-            float value;
-            std::memcpy (&value, &word, sizeof value);
-            return value;
-        }
-        if (bits == 16)
-            return static_cast<float> (static_cast<std::int16_t> (b[0] | (b[1] << 8))) * (1.0f / 32768.0f);
-        if (bits == 24)
-        {
-            auto value = static_cast<std::int32_t> (b[0] | (b[1] << 8) | (b[2] << 16));
-            if ((b[2] & 0x80) != 0)
-                value -= 1 << 24;
-            return static_cast<float> (value) * (1.0f / 8388608.0f);
-        }
-        return static_cast<float> (static_cast<double> (static_cast<std::int32_t> (WavChunks::littleEndian32 (b))) / 2147483648.0);
     }
 
     WavChunks chunks;
     std::vector<float>& samples;
     double& sampleRate;
-    WavFormat format;
+    WavFormatChunk format;
     bool fmtRead = false, factRead = false;
 };
 } // namespace
 
-const char* nameOf (WavLoadResult result)
+const char* reasonFor (WavLoadResult result)
 {
     switch (result)
     {
-        case WavLoadResult::Success: return "Success";
-        case WavLoadResult::OpenFailed: return "OpenFailed";
-        case WavLoadResult::NotRiff: return "NotRiff";
-        case WavLoadResult::NotWave: return "NotWave";
-        case WavLoadResult::InvalidFile: return "InvalidFile";
-        case WavLoadResult::UnsupportedALaw: return "UnsupportedALaw";
-        case WavLoadResult::UnsupportedMuLaw: return "UnsupportedMuLaw";
-        case WavLoadResult::UnsupportedFormat: return "UnsupportedFormat";
-        case WavLoadResult::UnsupportedBitDepth: return "UnsupportedBitDepth";
-        case WavLoadResult::NotMono: return "NotMono";
-        case WavLoadResult::NotLoaded: return "NotLoaded";
+        case WavLoadResult::Success: return "";
+        case WavLoadResult::OpenFailed: return "it cannot be read";
+        case WavLoadResult::NotRiff:
+        case WavLoadResult::NotWave: return "it is not a WAV file";
+        case WavLoadResult::InvalidFile: return "the WAV file is damaged or cut short";
+        case WavLoadResult::UnsupportedALaw: return "A-law WAV files are not supported";
+        case WavLoadResult::UnsupportedMuLaw: return "mu-law WAV files are not supported";
+        case WavLoadResult::UnsupportedFormat: return "its WAV sample format is not supported";
+        case WavLoadResult::UnsupportedBitDepth: return "its bit depth is not supported";
+        case WavLoadResult::NotMono: return "it is not a mono file";
+        case WavLoadResult::NotLoaded: return "it could not be loaded";
     }
-    return "Unknown";
+    return "it could not be loaded";
 }
 
 WavLoadResult loadWav (const std::string& path, std::vector<float>& samples, double& sampleRate)

@@ -20,8 +20,10 @@ enum class WavLoadResult
     NotLoaded = 11   // never returned by loadWav: a response whose file was not read yet
 };
 
-// The enumerator's name, e.g. "NotMono".
-const char* nameOf (WavLoadResult result);
+// Why a file was refused, in the words the program says it in ("it is not
+// a mono file"), to the player and on the command line alike; empty for
+// Success.
+const char* reasonFor (WavLoadResult result);
 
 // Reads a mono RIFF/WAVE file, or its 64-bit form RF64 (PCM 16/24/32-bit,
 // IEEE float 32-bit, plain or extensible), into floats and reports its

@@ -1,7 +1,43 @@
 #include "recorder/Recorder.h"
+#include "io/DescriptorStream.h"
 #include "io/WavLengthRepair.h"
+#include "io/WavWriter.h"
 
 #include <thread>
+
+namespace
+{
+// What the take's stream gathers before it writes: of the frames written,
+// at most this much is lost to a crash.
+constexpr size_t streamBufferBytes = 32768;
+} // namespace
+
+// The take's WAV writer as the framework's threaded writer drives it, on the
+// writer thread. It calls itself floating point, so that the threaded writer
+// hands over its float blocks as they are (cast to int pointers, as the
+// framework does for every floating-point writer); the WAV writer makes
+// them 24-bit. The threaded writer's flushes update the header.
+class Recorder::TakeWriter final : public juce::AudioFormatWriter
+{
+public:
+    TakeWriter (std::unique_ptr<juce::OutputStream> stream, const WavWriter::Format& format)
+        : juce::AudioFormatWriter (nullptr, "WAV file", format.sampleRate, static_cast<unsigned int> (format.numChannels),
+                                   static_cast<unsigned int> (format.bitsPerSample)),
+          wav (std::move (stream), format, WavWriter::Layout::growable)
+    {
+        usesFloatingPointData = true;
+    }
+
+    bool write (const int** samples, int numSamples) override
+    {
+        return wav.write (reinterpret_cast<const float* const*> (samples), numSamples);
+    }
+
+    bool flush() override { return wav.updateHeader(); }
+
+private:
+    WavWriter wav;
+};
 
 // Counts the frames the writer thread has written to the file.
 class Recorder::WrittenFrameCounter : public juce::AudioFormatWriter::ThreadedWriter::IncomingDataReceiver
@@ -136,27 +172,24 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
         return juce::Result::fail ("No audio is running: choose an audio device first");
 
     const auto file = nextFreeFile();
-    auto failure = std::make_shared<CheckedFileStream::Failure>();
-    auto stream = std::make_unique<CheckedFileStream> (file, 32768, failure);
-    if (stream->failedToOpen())
-        return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": "
-                                   + stream->openFailure());
+    juce::String whyNot;
+    const auto openFile = DescriptorStream::OpenFile::createNew (file, whyNot);
+    if (openFile == nullptr)
+        return juce::Result::fail ("Cannot write to " + file.getParentDirectory().getFullPathName() + ": " + whyNot);
     // Taken before the header is written, so that no take recovery touches
     // the take while it runs.
     auto lockedTake = TakeLock::acquire (file);
 
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        stream.get(), sampleRate, static_cast<unsigned int> (numChannels), bitsPerSample, {}, 0));
-    if (writer == nullptr)
+    const WavWriter::Format format { numChannels, sampleRate, bitsPerSample, WavWriter::Encoding::pcm };
+    if (! WavWriter::canWrite (format))
     {
-        stream.reset();
         file.deleteFile();
         return juce::Result::fail ("Cannot record " + juce::String (numChannels) + " channels at "
                                    + juce::String (sampleRate, 0) + " Hz as WAV");
     }
-    stream.release(); // the writer owns it now
+    auto writer = std::make_unique<TakeWriter> (std::make_unique<DescriptorStream> (openFile, streamBufferBytes), format);
     recordingFile = file.getFullPathName();
-    writeFailure = std::move (failure);
+    writeFailure = openFile->failure;
 
     recordingThread.startThread();
 
@@ -164,7 +197,7 @@ juce::Result Recorder::startRecording (double sampleRate, int numChannels)
     auto counter = std::make_unique<WrittenFrameCounter>();
     auto threaded = std::make_unique<juce::AudioFormatWriter::ThreadedWriter> (writer.release(), recordingThread, bufferFrames);
     threaded->setDataReceiver (counter.get());
-    // The framework's WAV writer rewrites its header's sizes at every flush.
+    // The take's writer rewrites the header's sizes at every flush.
     threaded->setFlushInterval (juce::jmax (1, juce::roundToInt (sampleRate * headerUpdateSeconds)));
 
     takeLock = std::move (lockedTake);
@@ -226,7 +259,7 @@ void Recorder::stopRecording()
 
     // The header written at the end claims every frame handed to the
     // writer; after a failed write it is set to what the file really holds.
-    // The framework's writer keeps a RIFF header up to 4 GiB of data, though
+    // The take's writer keeps a RIFF header up to 4 GiB of data, though
     // the RIFF size passes 32 bits a little before; the repair makes such a
     // take RF64.
     const auto take = getRecordingFile();

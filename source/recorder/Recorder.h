@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/CheckedFileStream.h"
+#include "io/WriteFailure.h"
 #include "recorder/TakeLock.h"
 #include "recorder/TakeRecovery.h"
 
@@ -80,13 +80,14 @@ public:
     std::atomic<double> recordedSeconds { 0.0 };
 
 private:
+    class TakeWriter;
     class WrittenFrameCounter;
     class DiskSync;
 
     juce::File nextFreeFile() const;
 
     // Declared before the writer, so that it outlives the stream that reports to it.
-    std::shared_ptr<CheckedFileStream::Failure> writeFailure;
+    std::shared_ptr<const WriteFailure> writeFailure;
     std::unique_ptr<juce::AudioFormatWriter::ThreadedWriter> recordingWriter;
     std::unique_ptr<WrittenFrameCounter> writtenFrames;
     juce::TimeSliceThread recordingThread { "Recording Thread" };

@@ -3,7 +3,6 @@
 #include "engine/BodyImage.h"
 #include "io/ResponseFile.h"
 
-#include <utility>
 
 namespace VoicingText
 {
@@ -49,22 +48,6 @@ juce::String lengthAndRate (const ResponseFile* file)
 
 juce::String readableReason (const juce::String& whyNot, const juce::String& path)
 {
-    static const std::pair<const char*, const char*> wavRefusals[] = {
-        { "NotRiff", "it is not a WAV file" },
-        { "NotWave", "it is not a WAV file" },
-        { "OpenFailed", "it cannot be read" },
-        { "InvalidFile", "the WAV file is damaged or cut short" },
-        { "UnsupportedALaw", "A-law WAV files are not supported" },
-        { "UnsupportedMuLaw", "mu-law WAV files are not supported" },
-        { "UnsupportedFormat", "its WAV sample format is not supported" },
-        { "UnsupportedBitDepth", "its bit depth is not supported" },
-        { "NotMono", "it is not a mono file" },
-        { "NotLoaded", "it could not be loaded" },
-    };
-    for (const auto& [name, reason] : wavRefusals)
-        if (whyNot == name)
-            return reason;
-
     auto reason = whyNot.trim();
     const auto pathSuffix = ": " + path;
     if (path.isNotEmpty() && reason.endsWith (pathSuffix))

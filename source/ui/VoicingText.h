@@ -24,8 +24,8 @@ juce::String imageForMessage (const juce::String& path);
 // "180 ms, 48 kHz"; empty when there are no samples.
 juce::String lengthAndRate (const ResponseFile* file);
 
-// The WAV reader names its refusals for programs ("NotRiff"); a player reads
-// these instead. A reason that ends with the file's path loses it: the
-// message names the file already.
+// The loaders' reasons, fit to follow a colon (the WAV reader's refusals
+// come in its own English). A reason that ends with the file's path loses
+// it: the message names the file already.
 juce::String readableReason (const juce::String& whyNot, const juce::String& path);
 } // namespace VoicingText

@@ -155,7 +155,7 @@ TEST_F (BodyImageFiles, ABadFileChangesNothing)
     const Case cases[] = {
         { "missing", scratch.file ("missing.wav").getFullPathName(), "does not exist" },
         { "folder", scratch.path().getFullPathName(), "not a regular file" },
-        { "stereo", writeBytes ("stereo.wav", ModelTestFiles::WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes()), "NotMono" },
+        { "stereo", writeBytes ("stereo.wav", ModelTestFiles::WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes()), "it is not a mono file" },
         { "empty", writeBytes ("empty.wav", ModelTestFiles::WavBytes().format (1, 1, 48000, 16).data ("").bytes()), "no samples" },
         { "NaN", imageFile ("nan.wav", { 1.0f, std::numeric_limits<float>::quiet_NaN() }), "not finite" },
         { "silent", imageFile ("silent.wav", std::vector<float> (100, 0.0f)), "silent" },

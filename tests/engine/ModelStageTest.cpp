@@ -131,7 +131,7 @@ TEST_F (ModelStageFiles, FailedLoadsChangeNothing)
         return body;
     };
     const Case responses[] = {
-        { "stereo.wav", WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes(), "NotMono" },
+        { "stereo.wav", WavBytes().format (1, 2, 48000, 16).data ("abcd").bytes(), "it is not a mono file" },
         { "empty.wav", WavBytes().format (1, 1, 48000, 16).data ("").bytes(), "the file holds no samples" },
         { "huge.wav", WavBytes().format (3, 1, 48000, 32).data (floats ({ 3.0e38f, 0.0f })).bytes(),
           "the file holds samples far beyond full scale (up to 3e+38; at most 1e+06 is taken)" },

@@ -159,7 +159,7 @@ TEST_F (WavReader, RefusalsReturnTheirCodeAndText)
     for (const auto& c : cases)
     {
         const auto loaded = load (c.file);
-        EXPECT_EQ (loaded.result, c.result) << c.name << ": " << dsp::nameOf (loaded.result);
+        EXPECT_EQ (loaded.result, c.result) << c.name << ": " << dsp::reasonFor (loaded.result);
         EXPECT_EQ (loaded.errorText, c.text) << c.name;
     }
 }

@@ -322,7 +322,7 @@ TEST_F (RenderTool, RefusedModelStopsTheRenderWithTheLoadersReason)
     result = runRender ({ "--ir", path ("stereo.wav"), input, path ("out.wav") });
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_TRUE (result.output.contains ("cannot load the impulse response")) << result.output;
-    EXPECT_TRUE (result.output.contains ("NotMono")) << result.output;
+    EXPECT_TRUE (result.output.contains ("it is not a mono file")) << result.output;
 }
 
 TEST_F (RenderTool, RecordsEveryRenderedBlock)

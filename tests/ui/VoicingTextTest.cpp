@@ -16,9 +16,9 @@ TEST (VoicingText, ReasonsReadAsWordsAfterAColon)
         const char* reads;
     };
     const Case cases[] = {
-        { "NotRiff", "", "it is not a WAV file" },
-        { "NotMono", "/a/b.wav", "it is not a mono file" },
-        { "UnsupportedBitDepth", "", "its bit depth is not supported" },
+        // The WAV reader's refusals arrive in its own words and stay so.
+        { "it is not a WAV file", "", "it is not a WAV file" },
+        { "it is not a mono file", "/a/b.wav", "it is not a mono file" },
         { "", "", "it could not be loaded" },
         { "  ", "", "it could not be loaded" },
         { "No config parser for this file: /m/x.nam", "/m/x.nam", "no config parser for this file" },

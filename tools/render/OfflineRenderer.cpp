@@ -1,8 +1,9 @@
 #include "OfflineRenderer.h"
 
 #include "io/StateDocument.h"
+#include "io/WavWriter.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <vector>
 
 namespace
 {
@@ -42,16 +43,10 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     const auto fileChannels = input.getNumChannels();
     const auto& target = output.getTarget();
 
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    {
-        auto outputStream = output.createStream();
-        writer.reset (juce::WavAudioFormat().createWriterFor (outputStream.get(), sampleRate,
-                                                               static_cast<unsigned int> (outputChannels),
-                                                               32, {}, 0));
-        if (writer == nullptr)
-            ioError ("cannot create a WAV writer for " + target.getFullPathName());
-        outputStream.release(); // the writer owns the stream now
-    }
+    const WavWriter::Format format { outputChannels, sampleRate, 32, WavWriter::Encoding::ieeeFloat };
+    if (! WavWriter::canWrite (format))
+        ioError ("cannot create a WAV writer for " + target.getFullPathName());
+    WavWriter writer (output.createStream(), format, WavWriter::Layout::growable);
 
     setLayout (inputChannels, outputChannels);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -67,6 +62,7 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     juce::AudioBuffer<float> fileBlock (fileChannels, blockSize);
     juce::AudioBuffer<float> deviceBlock (bufferChannels, blockSize);
     juce::MidiBuffer midi;
+    std::vector<const float*> toWrite (static_cast<size_t> (outputChannels));
 
     for (juce::int64 position = 0; position < totalSamples + latency; position += blockSize)
     {
@@ -93,10 +89,15 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
 
         const auto dropped = static_cast<int> (juce::jmin<juce::int64> (toDrop, numSamples));
         toDrop -= dropped;
-        if (dropped < numSamples && ! writer->writeFromAudioSampleBuffer (deviceBlock, dropped, numSamples - dropped))
+        if (dropped < numSamples)
         {
-            output.throwIfFailed();
-            ioError ("write error in " + target.getFullPathName());
+            for (int channel = 0; channel < outputChannels; ++channel)
+                toWrite[static_cast<size_t> (channel)] = deviceBlock.getReadPointer (channel, dropped);
+            if (! writer.write (toWrite.data(), numSamples - dropped))
+            {
+                output.throwIfFailed();
+                ioError ("write error in " + target.getFullPathName());
+            }
         }
 
         if (afterEachBlock)
@@ -107,7 +108,7 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
     if (afterLastBlock)
         afterLastBlock();
 
-    writer.reset(); // completes the header; the caller commits the file
+    writer.finish(); // completes the header; the caller commits the file
     output.throwIfFailed();
 }
 

@@ -3,23 +3,13 @@
 #include "RenderOptions.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 
 namespace
 {
-constexpr int tagPcm = 1;
-constexpr int tagFloat = 3;
-constexpr int tagExtensible = 0xFFFE;
-
-// The standard part of a "fmt " chunk, and the extensible one up to the
-// first two bytes of its sub-format GUID (the plain format tag it stands for).
-constexpr juce::uint32 plainFormatBytes = 16;
-constexpr juce::uint32 extensibleFormatBytes = 40;
-constexpr int subFormatOffset = 24;
-
 using dsp::WavChunks;
+using dsp::WavFormatChunk;
 } // namespace
 
 WavInputFile::WavInputFile (const juce::File& inputFile)
@@ -92,39 +82,34 @@ void WavInputFile::scanChunks()
 void WavInputFile::readFormatChunk (WavChunks& chunks, const WavChunks::Chunk& chunk)
 {
     const auto size = static_cast<juce::uint32> (chunk.declaredBytes);
-    if (size < plainFormatBytes)
+    if (size < WavFormatChunk::plainBytes)
         refuse ("its fmt chunk has " + juce::String (size) + " bytes, fewer than the 16 a format needs");
 
-    unsigned char bytes[extensibleFormatBytes] {};
-    const auto length = static_cast<size_t> (std::min (size, extensibleFormatBytes));
-    if (chunks.read (chunk, 0, bytes, length) != length)
+    const auto read = WavFormatChunk::read (chunks, chunk);
+    if (! read.has_value())
         refuse ("read error");
 
-    formatChunkSize = static_cast<int> (size);
-    formatTag = WavChunks::littleEndian16 (bytes);
-    channels = WavChunks::littleEndian16 (bytes + 2);
-    sampleRate = static_cast<double> (WavChunks::littleEndian32 (bytes + 4));
-    blockAlign = WavChunks::littleEndian16 (bytes + 12);
-    bitsPerSample = WavChunks::littleEndian16 (bytes + 14);
-    if (formatTag == tagExtensible && size >= extensibleFormatBytes)
-        subFormat = WavChunks::littleEndian16 (bytes + subFormatOffset);
+    format = *read;
+    channels = format.channels;
+    sampleRate = static_cast<double> (format.sampleRate);
+    blockAlign = format.blockAlign;
+    bitsPerSample = format.bitsPerSample;
     hasFormat = true;
 }
 
 void WavInputFile::checkFormat()
 {
-    const auto effectiveTag = formatTag == tagExtensible ? subFormat : formatTag;
-    if (formatTag == tagExtensible && formatChunkSize < static_cast<int> (extensibleFormatBytes))
+    const auto effectiveTag = static_cast<int> (format.encoding());
+    if (format.isExtensible() && format.declaredBytes < WavFormatChunk::extensibleBytes)
         refuse ("its extensible fmt chunk is too short to name its encoding");
-    if (effectiveTag != tagPcm && effectiveTag != tagFloat)
+    if (effectiveTag != WavFormatChunk::tagPcm && effectiveTag != WavFormatChunk::tagFloat)
         refuse ("its encoding (format " + juce::String (effectiveTag) + ") is not PCM or float");
 
-    encoding = effectiveTag == tagPcm ? Encoding::pcm : Encoding::ieeeFloat;
-    const auto depthIsRead = encoding == Encoding::pcm
-                                 ? (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32)
-                                 : (bitsPerSample == 32 || bitsPerSample == 64);
+    const auto isPcm = effectiveTag == WavFormatChunk::tagPcm;
+    const auto depthIsRead = isPcm ? (bitsPerSample == 8 || bitsPerSample == 16 || bitsPerSample == 24 || bitsPerSample == 32)
+                                   : (bitsPerSample == 32 || bitsPerSample == 64);
     if (! depthIsRead)
-        refuse (juce::String (bitsPerSample) + "-bit " + (encoding == Encoding::pcm ? "PCM" : "float")
+        refuse (juce::String (bitsPerSample) + "-bit " + (isPcm ? "PCM" : "float")
                 + " is not supported; it reads 8, 16, 24 or 32-bit PCM and 32 or 64-bit float");
 
     if (channels == 0)
@@ -139,36 +124,6 @@ void WavInputFile::checkFormat()
     if (sampleRate < lowestSampleRate || sampleRate > highestSampleRate)
         refuse ("its sample rate of " + juce::String (static_cast<juce::int64> (sampleRate)) + " Hz is outside "
                 + juce::String (lowestSampleRate) + " to " + juce::String (highestSampleRate) + " Hz");
-}
-
-float WavInputFile::decode (const unsigned char* sample) const noexcept
-{
-    if (encoding == Encoding::ieeeFloat)
-    {
-        if (bitsPerSample == 64)
-        {
-            double value = 0.0;
-            std::memcpy (&value, sample, sizeof value); // little-endian, as the hosts this runs on
-            return static_cast<float> (value);
-        }
-        float value = 0.0f;
-        std::memcpy (&value, sample, sizeof value);
-        return value;
-    }
-
-    switch (bitsPerSample)
-    {
-        case 8: return static_cast<float> (static_cast<int> (sample[0]) - 128) / 128.0f; // 8-bit WAV is unsigned
-        case 16: return static_cast<float> (static_cast<juce::int16> (WavChunks::littleEndian16 (sample))) / 32768.0f;
-        case 24:
-        {
-            auto value = static_cast<juce::int32> (sample[0] | (sample[1] << 8) | (sample[2] << 16));
-            if ((sample[2] & 0x80) != 0)
-                value -= 1 << 24;
-            return static_cast<float> (value) / 8388608.0f;
-        }
-        default: return static_cast<float> (static_cast<double> (static_cast<juce::int32> (WavChunks::littleEndian32 (sample))) / 2147483648.0);
-    }
 }
 
 void WavInputFile::readNext (juce::AudioBuffer<float>& destination, int numFrames)
@@ -187,6 +142,6 @@ void WavInputFile::readNext (juce::AudioBuffer<float>& destination, int numFrame
         auto* samples = destination.getWritePointer (channel);
         const auto* bytes = frameBytes.data() + channel * bytesPerSample;
         for (int i = 0; i < numFrames; ++i, bytes += blockAlign)
-            samples[i] = decode (bytes);
+            samples[i] = format.decode (bytes);
     }
 }

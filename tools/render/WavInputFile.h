@@ -2,6 +2,7 @@
 
 #include "io/ResponseFile.h"
 #include "io/WavChunks.h"
+#include "io/WavFormatChunk.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
@@ -43,23 +44,19 @@ public:
     void readNext (juce::AudioBuffer<float>& destination, int numFrames);
 
 private:
-    enum class Encoding { pcm, ieeeFloat };
-
     void scanChunks();
     void readFormatChunk (dsp::WavChunks& chunks, const dsp::WavChunks::Chunk& chunk);
     void checkFormat();
     [[noreturn]] void refuse (const juce::String& reason) const;
-    float decode (const unsigned char* sample) const noexcept;
 
     juce::File file;
     std::unique_ptr<dsp::WavChunks::FileSource> source;
     juce::int64 readPosition = 0;
 
     bool hasFormat = false, hasData = false;
-    int formatTag = 0, subFormat = 0, formatChunkSize = 0;
+    dsp::WavFormatChunk format;
     int channels = 0, bitsPerSample = 0, blockAlign = 0;
     double sampleRate = 0.0;
-    Encoding encoding = Encoding::pcm;
 
     juce::int64 dataStart = 0, dataBytesDeclared = 0, dataBytesPresent = 0;
     juce::int64 lengthInFrames = 0, declaredFrames = 0;
