@@ -48,7 +48,8 @@ bool BodyImage::design (const ResponseFile& file, double sampleRate, Convolution
         return false;
     }
 
-    const auto power = GuitarLoudness::powerGain (taps, sampleRate);
+    GuitarLoudness::Meter loudness (taps.size(), sampleRate);
+    const auto power = loudness.powerGain (taps);
     if (! (power > 1.0e-12) || ! std::isfinite (power))
     {
         whyNot = "the image is silent across the guitar's range";
@@ -57,19 +58,19 @@ bool BodyImage::design (const ResponseFile& file, double sampleRate, Convolution
     const auto gain = 1.0 / std::sqrt (power);
 
     // Dry and a minimum-phase image add coherently, so a mix in between is
-    // not simply as loud as its ends: measure each and correct it.
-    designed.mixLevels.clear();
+    // not simply as loud as its ends: measure each and correct it. At 0 %
+    // only the dry signal plays, which needs no correction.
+    designed.mixLevels.assign (1, 1.0f);
     std::vector<float> mixed (taps.size());
-    for (int step = 0; step <= mixLevelSteps; ++step)
+    for (int step = 1; step <= mixLevelSteps; ++step)
     {
         const auto m = static_cast<double> (step) / mixLevelSteps;
         for (size_t i = 0; i < taps.size(); ++i)
             mixed[i] = static_cast<float> (m * gain * static_cast<double> (taps[i]));
         mixed[0] += static_cast<float> (1.0 - m);
-        const auto mixedPower = GuitarLoudness::powerGain (mixed, sampleRate);
+        const auto mixedPower = loudness.powerGain (mixed);
         designed.mixLevels.push_back (mixedPower > 1.0e-12 ? static_cast<float> (1.0 / std::sqrt (mixedPower)) : 1.0f);
     }
-    designed.mixLevels.front() = 1.0f;
 
     designed.gain = static_cast<float> (gain);
     designed.taps = std::move (taps);
