@@ -1,4 +1,5 @@
 #include "engine/BodyImage.h"
+#include "engine/BodyImageDesigns.h"
 #include "dsp/GuitarLoudness.h"
 #include "dsp/ImageResampler.h"
 
@@ -6,9 +7,14 @@
 #include <cmath>
 
 // Half a partition apart from the impulse response's, which plays in the
-// same blocks.
+// same blocks. The designs come from those every body image of the process
+// shares.
 BodyImage::BodyImage()
-    : slot (&BodyImage::design, dsp::PartitionedConvolver::tailPartition / 2)
+    : slot ([designs = juce::SharedResourcePointer<BodyImageDesigns>()] (const ResponseFile& file, double sampleRate,
+                                                                         ConvolutionSlot::Design& designed,
+                                                                         juce::String& whyNot)
+            { return designs->design (file, sampleRate, designed, whyNot); },
+            dsp::PartitionedConvolver::tailPartition / 2)
 {
 }
 

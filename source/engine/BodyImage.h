@@ -67,7 +67,8 @@ public:
     bool hasActiveImage() const noexcept { return slot.current() != nullptr; }
 
     // The image at a rate, loudness-matched, with its level correction over
-    // the mix (mixLevelSteps + 1 gains from 0 to 100 %).
+    // the mix (mixLevelSteps + 1 gains from 0 to 100 %). Made afresh; the
+    // stage takes its designs from BodyImageDesigns, which keeps them.
     static bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot);
 

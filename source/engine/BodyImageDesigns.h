@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ConvolutionSlot.h"
+
+#include <juce_core/juce_core.h>
+
+#include <mutex>
+#include <vector>
+
+// The body images designed lately in this process. Every processor that
+// plays the same samples at the same rate (the built-in image in each
+// instance a host opens, the hundreds of processors a state test makes)
+// takes one design, instead of measuring the image's loudness at every mix
+// level again. Held through juce::SharedResourcePointer, so it lives while
+// any body image does; any thread may ask.
+class BodyImageDesigns
+{
+public:
+    // What BodyImage::design makes of the file at the rate: a copy of the
+    // design kept for the same samples at the same rate, or a new one.
+    bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed, juce::String& whyNot);
+
+    // A few images at a few rates; the one used longest ago goes first.
+    static constexpr size_t designsKept = 8;
+
+private:
+    struct Kept
+    {
+        std::vector<float> samples;
+        double fileRate = 0.0, sampleRate = 0.0;
+        ConvolutionSlot::Design design;
+
+        bool isFor (const ResponseFile& file, double rate) const noexcept;
+    };
+
+    bool findKept (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed);
+
+    std::mutex lock;
+    std::vector<Kept> kept; // the one used last at the end
+};
