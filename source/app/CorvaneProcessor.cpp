@@ -6,6 +6,7 @@
 #include "io/StateSamples.h"
 #include "engine/ParameterSet.h"
 #include "app/BuiltInFiles.h"
+#include "app/BuiltInVoicings.h"
 
 #include <limits>
 #include <utility>
@@ -66,14 +67,8 @@ void CorvaneProcessor::loadBuiltInFiles()
     }
 
     const auto shownPath = [&folder] (Item item) { return BuiltInFiles::fileIn (folder, item).getFullPathName(); };
-    const auto samples = [&shownPath] (Item item)
-    {
-        juce::String whyNot;
-        const auto bytes = BuiltInFiles::bytesOf (item);
-        auto file = ResponseFile::fromWavData (shownPath (item), bytes.data, bytes.size, whyNot);
-        jassert (file != nullptr); // the program's own files are always readable
-        return file;
-    };
+    // Decoded once for every processor of the process.
+    const auto samples = [&folder] (Item item) { return BuiltInVoicings::shared().samplesOf (item, folder); };
 
     builtInModelPath = shownPath (Item::model);
     const auto model = BuiltInFiles::bytesOf (Item::model);
