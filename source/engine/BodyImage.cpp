@@ -14,7 +14,11 @@ BodyImage::BodyImage()
                                                                          ConvolutionSlot::Design& designed,
                                                                          juce::String& whyNot)
             { return designs->design (file, sampleRate, designed, whyNot); },
-            dsp::PartitionedConvolver::tailPartition / 2)
+            dsp::PartitionedConvolver::tailPartition / 2,
+            [designs = juce::SharedResourcePointer<BodyImageDesigns>()] (const ResponseFile& file, double sampleRate,
+                                                                         ConvolutionSlot::Design& designed,
+                                                                         juce::String& whyNot)
+            { return designs->check (file, sampleRate, designed, whyNot); })
 {
 }
 
@@ -46,6 +50,18 @@ bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 bool BodyImage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot)
 {
+    return designImage (file, sampleRate, true, designed, whyNot);
+}
+
+bool BodyImage::check (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                       juce::String& whyNot)
+{
+    return designImage (file, sampleRate, false, designed, whyNot);
+}
+
+bool BodyImage::designImage (const ResponseFile& file, double sampleRate, bool withMixLevels,
+                             ConvolutionSlot::Design& designed, juce::String& whyNot)
+{
     const auto longest = static_cast<size_t> (std::ceil (longestImageSeconds * sampleRate));
     auto taps = dsp::imageForRate (file.samples, file.sampleRate, sampleRate, longest);
     if (taps.empty())
@@ -67,8 +83,8 @@ bool BodyImage::design (const ResponseFile& file, double sampleRate, Convolution
     // not simply as loud as its ends: measure each and correct it. At 0 %
     // only the dry signal plays, which needs no correction.
     designed.mixLevels.assign (1, 1.0f);
-    std::vector<float> mixed (taps.size());
-    for (int step = 1; step <= mixLevelSteps; ++step)
+    std::vector<float> mixed (withMixLevels ? taps.size() : 0);
+    for (int step = 1; withMixLevels && step <= mixLevelSteps; ++step)
     {
         const auto m = static_cast<double> (step) / mixLevelSteps;
         for (size_t i = 0; i < taps.size(); ++i)

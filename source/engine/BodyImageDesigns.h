@@ -16,9 +16,11 @@
 class BodyImageDesigns
 {
 public:
-    // What BodyImage::design makes of the file at the rate: a copy of the
-    // design kept for the same samples at the same rate, or a new one.
+    // What BodyImage::design (or BodyImage::check) makes of the file at the
+    // rate: a copy of the one kept for the same samples at the same rate, or
+    // a new one.
     bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed, juce::String& whyNot);
+    bool check (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed, juce::String& whyNot);
 
     // A few images at a few rates; the one used longest ago goes first.
     static constexpr size_t designsKept = 8;
@@ -28,12 +30,15 @@ private:
     {
         std::vector<float> samples;
         double fileRate = 0.0, sampleRate = 0.0;
+        bool withMixLevels = true;
         ConvolutionSlot::Design design;
 
-        bool isFor (const ResponseFile& file, double rate) const noexcept;
+        bool isFor (const ResponseFile& file, double rate, bool mixLevels) const noexcept;
     };
 
-    bool findKept (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed);
+    bool keptOrNew (const ResponseFile& file, double sampleRate, bool withMixLevels, ConvolutionSlot::Design& designed,
+                    juce::String& whyNot);
+    bool findKept (const ResponseFile& file, double sampleRate, bool withMixLevels, ConvolutionSlot::Design& designed);
 
     std::mutex lock;
     std::vector<Kept> kept; // the one used last at the end

@@ -135,3 +135,26 @@ TEST (BodyImageDesigns, ThreadsAskingAtOnceAllGetTheDesign)
     for (const auto& design : got)
         expectSame (design, fresh);
 }
+
+TEST (BodyImageDesigns, ACheckIsTheDesignWithoutTheLevelCorrection)
+{
+    BodyImageDesigns designs;
+    const auto file = imageFile (150.0);
+    for (const auto rate : { 44100.0, 48000.0 })
+    {
+        SCOPED_TRACE (rate);
+        ConvolutionSlot::Design fresh, kept;
+        juce::String whyNot;
+        ASSERT_TRUE (BodyImage::check (*file, rate, fresh, whyNot)) << whyNot;
+        for (int round = 0; round < 2; ++round)
+        {
+            ASSERT_TRUE (designs.check (*file, rate, kept, whyNot)) << whyNot;
+            expectSame (kept, fresh);
+        }
+
+        auto designed = freshDesign (*file, rate);
+        EXPECT_EQ (designed.mixLevels.size(), BodyImage::mixLevelSteps + 1u);
+        designed.mixLevels = fresh.mixLevels;
+        expectSame (designed, fresh);
+    }
+}
