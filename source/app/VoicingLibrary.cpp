@@ -1,6 +1,7 @@
 #include "app/VoicingLibrary.h"
 #include "app/UserFolders.h"
 #include "app/BuiltInFiles.h"
+#include "app/BuiltInVoicings.h"
 #include "app/NoticeQueue.h"
 #include "engine/BodyImage.h"
 #include "engine/ModelStage.h"
@@ -35,14 +36,8 @@ void VoicingLibrary::loadBuiltInFiles()
     }
 
     const auto shownPath = [&folder] (Item item) { return BuiltInFiles::fileIn (folder, item).getFullPathName(); };
-    const auto samples = [&shownPath] (Item item)
-    {
-        juce::String whyNot;
-        const auto bytes = BuiltInFiles::bytesOf (item);
-        auto file = ResponseFile::fromWavData (shownPath (item), bytes.data, bytes.size, whyNot);
-        jassert (file != nullptr); // the program's own files are always readable
-        return file;
-    };
+    // Decoded once for every processor of the process.
+    const auto samples = [&folder] (Item item) { return BuiltInVoicings::shared().samplesOf (item, folder); };
 
     builtInModelPath = shownPath (Item::model);
     const auto model = BuiltInFiles::bytesOf (Item::model);

@@ -28,20 +28,36 @@ constexpr std::array<Band, 30> bands { {
 
 // Fine enough that the lowest weighed band spans several bins.
 constexpr int smallestOrder = 16;
+
+int orderFor (size_t responseLength)
+{
+    auto order = smallestOrder;
+    while ((size_t { 1 } << order) < 2 * responseLength)
+        ++order;
+    return order;
+}
 } // namespace
 
 namespace GuitarLoudness
 {
 double powerGain (const std::vector<float>& response, double sampleRate)
 {
-    auto order = smallestOrder;
-    while ((size_t { 1 } << order) < 2 * response.size())
-        ++order;
+    return Meter (response.size(), sampleRate).powerGain (response);
+}
 
-    dsp::RealFFT transform (order);
-    std::vector<float> padded (static_cast<size_t> (transform.size()), 0.0f);
-    std::copy (response.begin(), response.end(), padded.begin());
-    std::vector<float> re (static_cast<size_t> (transform.numBins())), im (re.size());
+Meter::Meter (size_t responseLength, double rate)
+    : sampleRate (rate), transform (orderFor (responseLength)), padded (static_cast<size_t> (transform.size()), 0.0f),
+      re (static_cast<size_t> (transform.numBins())), im (re.size())
+{
+}
+
+double Meter::powerGain (const std::vector<float>& response)
+{
+    // A longer response than the meter was made for gets a transform of its own.
+    if (2 * response.size() > padded.size())
+        return GuitarLoudness::powerGain (response, sampleRate);
+
+    std::fill (std::copy (response.begin(), response.end(), padded.begin()), padded.end(), 0.0f);
     transform.forward (padded.data(), re.data(), im.data());
 
     const auto binHz = sampleRate / transform.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/RealFFT.h"
+
 #include <vector>
 
 // How much a filter changes the loudness of a guitar played through the
@@ -11,4 +13,21 @@ namespace GuitarLoudness
 {
 // The response in its natural order, at the sample rate.
 double powerGain (const std::vector<float>& response, double sampleRate);
+
+// powerGain for many responses of one length at one rate (a body image's
+// mix levels): the transform, whose tables cost more to make than a
+// transform does to run, is made once.
+class Meter
+{
+public:
+    Meter (size_t responseLength, double sampleRate);
+
+    // The response, of at most the length given, in its natural order.
+    double powerGain (const std::vector<float>& response);
+
+private:
+    double sampleRate;
+    dsp::RealFFT transform;
+    std::vector<float> padded, re, im;
+};
 } // namespace GuitarLoudness

@@ -1,4 +1,5 @@
 #include "engine/BodyImage.h"
+#include "engine/BodyImageDesigns.h"
 #include "dsp/GuitarLoudness.h"
 #include "dsp/ImageResampler.h"
 
@@ -6,9 +7,18 @@
 #include <cmath>
 
 // Half a partition apart from the impulse response's, which plays in the
-// same blocks.
+// same blocks. The designs come from those every body image of the process
+// shares.
 BodyImage::BodyImage()
-    : slot (&BodyImage::design, dsp::PartitionedConvolver::tailPartition / 2)
+    : slot ([designs = juce::SharedResourcePointer<BodyImageDesigns>()] (const ResponseFile& file, double sampleRate,
+                                                                         ConvolutionSlot::Design& designed,
+                                                                         juce::String& whyNot)
+            { return designs->design (file, sampleRate, designed, whyNot); },
+            dsp::PartitionedConvolver::tailPartition / 2,
+            [designs = juce::SharedResourcePointer<BodyImageDesigns>()] (const ResponseFile& file, double sampleRate,
+                                                                         ConvolutionSlot::Design& designed,
+                                                                         juce::String& whyNot)
+            { return designs->check (file, sampleRate, designed, whyNot); })
 {
 }
 
@@ -40,6 +50,18 @@ bool BodyImage::loadImage (const juce::String& path, juce::String& whyNot)
 bool BodyImage::design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot)
 {
+    return designImage (file, sampleRate, true, designed, whyNot);
+}
+
+bool BodyImage::check (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                       juce::String& whyNot)
+{
+    return designImage (file, sampleRate, false, designed, whyNot);
+}
+
+bool BodyImage::designImage (const ResponseFile& file, double sampleRate, bool withMixLevels,
+                             ConvolutionSlot::Design& designed, juce::String& whyNot)
+{
     const auto longest = static_cast<size_t> (std::ceil (longestImageSeconds * sampleRate));
     auto taps = dsp::imageForRate (file.samples, file.sampleRate, sampleRate, longest);
     if (taps.empty())
@@ -48,7 +70,8 @@ bool BodyImage::design (const ResponseFile& file, double sampleRate, Convolution
         return false;
     }
 
-    const auto power = GuitarLoudness::powerGain (taps, sampleRate);
+    GuitarLoudness::Meter loudness (taps.size(), sampleRate);
+    const auto power = loudness.powerGain (taps);
     if (! (power > 1.0e-12) || ! std::isfinite (power))
     {
         whyNot = "the image is silent across the guitar's range";
@@ -57,19 +80,19 @@ bool BodyImage::design (const ResponseFile& file, double sampleRate, Convolution
     const auto gain = 1.0 / std::sqrt (power);
 
     // Dry and a minimum-phase image add coherently, so a mix in between is
-    // not simply as loud as its ends: measure each and correct it.
-    designed.mixLevels.clear();
-    std::vector<float> mixed (taps.size());
-    for (int step = 0; step <= mixLevelSteps; ++step)
+    // not simply as loud as its ends: measure each and correct it. At 0 %
+    // only the dry signal plays, which needs no correction.
+    designed.mixLevels.assign (1, 1.0f);
+    std::vector<float> mixed (withMixLevels ? taps.size() : 0);
+    for (int step = 1; withMixLevels && step <= mixLevelSteps; ++step)
     {
         const auto m = static_cast<double> (step) / mixLevelSteps;
         for (size_t i = 0; i < taps.size(); ++i)
             mixed[i] = static_cast<float> (m * gain * static_cast<double> (taps[i]));
         mixed[0] += static_cast<float> (1.0 - m);
-        const auto mixedPower = GuitarLoudness::powerGain (mixed, sampleRate);
+        const auto mixedPower = loudness.powerGain (mixed);
         designed.mixLevels.push_back (mixedPower > 1.0e-12 ? static_cast<float> (1.0 / std::sqrt (mixedPower)) : 1.0f);
     }
-    designed.mixLevels.front() = 1.0f;
 
     designed.gain = static_cast<float> (gain);
     designed.taps = std::move (taps);

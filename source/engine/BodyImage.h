@@ -67,9 +67,14 @@ public:
     bool hasActiveImage() const noexcept { return slot.current() != nullptr; }
 
     // The image at a rate, loudness-matched, with its level correction over
-    // the mix (mixLevelSteps + 1 gains from 0 to 100 %).
+    // the mix (mixLevelSteps + 1 gains from 0 to 100 %). Made afresh; the
+    // stage takes its designs from BodyImageDesigns, which keeps them.
     static bool design (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
                         juce::String& whyNot);
+    // The same but for the level correction, which takes ten times as long
+    // and is not needed before the stage is prepared (only the 0 % level).
+    static bool check (const ResponseFile& file, double sampleRate, ConvolutionSlot::Design& designed,
+                       juce::String& whyNot);
 
     // The longest image kept, in seconds at any rate.
     static constexpr double longestImageSeconds = 0.25;
@@ -77,6 +82,8 @@ public:
     static constexpr int mixLevelSteps = 10;
 
 private:
+    static bool designImage (const ResponseFile& file, double sampleRate, bool withMixLevels,
+                             ConvolutionSlot::Design& designed, juce::String& whyNot);
     static float levelCorrection (const std::vector<float>& levels, float mix) noexcept;
 
     ConvolutionSlot slot;

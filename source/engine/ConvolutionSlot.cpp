@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-ConvolutionSlot::ConvolutionSlot (Designer designer, int phase)
-    : design (std::move (designer)), tailPhase (phase)
+ConvolutionSlot::ConvolutionSlot (Designer designer, int phase, Designer checker)
+    : design (std::move (designer)), check (std::move (checker)), tailPhase (phase)
 {
 }
 
@@ -16,10 +16,13 @@ std::unique_ptr<ConvolutionSlot::Response> ConvolutionSlot::build (std::shared_p
     try
     {
         Design designed;
-        if (! design (*file, settings.sampleRate, designed, whyNot))
+        const auto onlyChecked = ! settings.prepared && check != nullptr;
+        if (! (onlyChecked ? check : design) (*file, settings.sampleRate, designed, whyNot))
             return nullptr;
 
         auto response = std::make_unique<Response>();
+        response->onlyChecked = onlyChecked;
+        response->designedRate = settings.sampleRate;
         response->file = std::move (file);
         response->gain = designed.gain;
         response->mixLevels = std::move (designed.mixLevels);
@@ -108,11 +111,16 @@ void ConvolutionSlot::prepare (double sampleRate, int blockSize)
     heardCount = 0;
     interrupted = false;
 
-    // Built again for the rate from the samples in memory; the file may be gone.
+    // Built again for the rate from the samples in memory; the file may be
+    // gone. One the new rate makes nothing of plays on as it was designed
+    // for the rate before (one only checked then is designed for it now).
     if (const auto* playing = handOff.current())
     {
         juce::String ignored;
-        if (auto rebuilt = build (playing->file, deviceSettings.load(), ignored))
+        auto rebuilt = build (playing->file, deviceSettings.load(), ignored);
+        if (rebuilt == nullptr && playing->onlyChecked)
+            rebuilt = build (playing->file, { playing->designedRate, blockSize, true }, ignored);
+        if (rebuilt != nullptr)
             handOff.replaceCurrent (std::move (rebuilt));
         else
             handOff.current()->convolver.reset();

@@ -40,11 +40,18 @@ public:
         float gain = 1.0f;
         std::vector<float> mixLevels;
         int length = 0;
+        // Made by the checker at this rate, before the slot was first prepared.
+        bool onlyChecked = false;
+        double designedRate = 0.0;
     };
 
     // tailPhase: see dsp::PartitionedConvolver::setResponse; slots that play
-    // side by side take different phases.
-    explicit ConvolutionSlot (Designer design, int tailPhase = 0);
+    // side by side take different phases. checker, when given, stands in for
+    // the designer until the first prepare: nothing plays the slot before
+    // then and prepare designs its response again for the device's rate, so
+    // a load needs to know only whether the samples make a response (the
+    // checker fails as the designer would), not what playing it takes.
+    explicit ConvolutionSlot (Designer design, int tailPhase = 0, Designer checker = {});
 
     // Message thread. Loads the file at `file` and shows it as `path` (the
     // built-in image shows an empty path). A load of the file that is
@@ -101,7 +108,7 @@ private:
     void restartIfInterrupted() noexcept;
     void feedHeard() noexcept;
 
-    Designer design;
+    Designer design, check;
     int tailPhase = 0;
     HandOff<Response> handOff;
     DeviceSettings deviceSettings;

@@ -18,6 +18,7 @@ public:
     {
         double sampleRate = 48000.0;
         int blockSize = 512;
+        bool prepared = false; // false: no prepareToPlay yet, the rate and size are the defaults
         bool operator== (const Values&) const = default;
     };
 
@@ -25,9 +26,10 @@ public:
     {
         rate = sampleRate;
         block = blockSize;
+        stored = true;
     }
 
-    Values load() const noexcept { return { rate.load(), block.load() }; }
+    Values load() const noexcept { return { rate.load(), block.load(), stored.load() }; }
 
     // build (Values) returns a pointer-like result (null: failed, whyNot
     // set); publish (result) runs under the lock and returns what it
@@ -62,4 +64,5 @@ public:
 private:
     std::atomic<double> rate { 48000.0 };
     std::atomic<int> block { 512 };
+    std::atomic<bool> stored { false };
 };

@@ -489,3 +489,26 @@ TEST_F (BodyImageFiles, RecallingTheStateLeavesThePlayingImageAlone)
     restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     EXPECT_EQ (restored.voicing().getBodyImagePath(), BodyImage::nylonImage);
 }
+
+// An image loaded before the stage was ever prepared (a state a host restores
+// first) plays, once prepared, as one loaded into a prepared stage plays once
+// that has come in: level correction and all.
+TEST_F (BodyImageFiles, AnImageLoadedBeforeTheFirstPreparePlaysAsOneLoadedAfter)
+{
+    const auto file = imageFile ("body.wav", resonance());
+    const auto input = noise (24000);
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BodyImage first, after;
+        ASSERT_TRUE (first.loadImage (file, whyNot)) << whyNot;
+        first.prepare (rate, 64);
+        after.prepare (rate, 64);
+        ASSERT_TRUE (after.loadImage (file, whyNot)) << whyNot;
+        const auto played = run (first, input, 50.0f, 64), reference = run (after, input, 50.0f, 64);
+
+        // Past the image's length and the crossfade that brings it in.
+        const auto settled = static_cast<std::ptrdiff_t> (std::ceil ((0.05 + 2.0 * ConvolutionSlot::crossfadeSeconds) * rate));
+        EXPECT_TRUE (std::equal (played.begin() + settled, played.end(), reference.begin() + settled));
+    }
+}

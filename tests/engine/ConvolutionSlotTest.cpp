@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 // A slot that only listens for a while (its owner at 0 %), in blocks of any
 // size down to single samples, then plays: from then on it plays exactly
@@ -84,4 +86,72 @@ TEST (ConvolutionSlot, AClearedSlotPassesTheInput)
         for (size_t n = 4800; n < input.size(); ++n)
             ASSERT_EQ (output[n], input[n]) << (settled ? "settled, " : "playing, ") << "sample " << n;
     }
+}
+
+// Until its first prepare a slot plays nothing, so a checker may stand in for
+// the designer there; from the first prepare on the designer designs, for
+// the prepared rate. A checker's refusal refuses the load.
+TEST (ConvolutionSlot, ACheckerStandsInForTheDesignerUntilTheFirstPrepare)
+{
+    std::vector<std::string> calls;
+    const auto recording = [&calls] (std::string name, bool succeeds)
+    {
+        return [&calls, name, succeeds] (const ResponseFile&, double sampleRate, ConvolutionSlot::Design& designed,
+                                         juce::String& whyNot)
+        {
+            calls.push_back (name + " " + std::to_string (static_cast<int> (sampleRate)));
+            designed.taps = { 1.0f, 0.5f };
+            if (! succeeds)
+                whyNot = "refused by " + name;
+            return succeeds;
+        };
+    };
+    juce::String whyNot;
+    const auto samples = ResponseFile::fromSamples ("/response.wav", { 1.0f, 0.25f }, 48000.0, whyNot);
+    ASSERT_NE (samples, nullptr) << whyNot;
+
+    ConvolutionSlot slot (recording ("designer", true), 0, recording ("checker", true));
+    ASSERT_TRUE (slot.load ("/response.wav", samples, whyNot)) << whyNot;
+    slot.prepare (44100.0, 256);
+    const auto other = ResponseFile::fromSamples ("/other.wav", { 0.5f }, 48000.0, whyNot);
+    ASSERT_TRUE (slot.load ("/other.wav", other, whyNot)) << whyNot;
+    EXPECT_EQ (calls, (std::vector<std::string> { "checker 48000", "designer 44100", "designer 44100" }));
+
+    ConvolutionSlot refusing (recording ("designer", true), 0, recording ("checker", false));
+    whyNot.clear();
+    EXPECT_FALSE (refusing.load ("/response.wav", samples, whyNot));
+    EXPECT_EQ (whyNot, "refused by checker");
+    EXPECT_EQ (refusing.getFile(), nullptr);
+}
+
+// A response checked before the first prepare, of which the prepared rate
+// makes nothing, plays on as designed for the rate it was checked at (as
+// one designed there would).
+TEST (ConvolutionSlot, AResponseTheFirstRateRefusesIsDesignedForTheRateItWasCheckedAt)
+{
+    std::vector<double> designedRates;
+    const auto designer = [&designedRates] (const ResponseFile&, double sampleRate, ConvolutionSlot::Design& designed,
+                                            juce::String& whyNot)
+    {
+        designedRates.push_back (sampleRate);
+        designed.taps = { 0.5f };
+        whyNot = "not at this rate";
+        return sampleRate == 48000.0;
+    };
+    const auto checker = [] (const ResponseFile&, double, ConvolutionSlot::Design& designed, juce::String&)
+    {
+        designed.taps = { 0.25f };
+        return true;
+    };
+    juce::String whyNot;
+    ConvolutionSlot slot (designer, 0, checker);
+    ASSERT_TRUE (slot.load ("/response.wav", ResponseFile::fromSamples ("/response.wav", { 1.0f }, 48000.0, whyNot), whyNot));
+    slot.prepare (44100.0, 64);
+    EXPECT_EQ (designedRates, (std::vector<double> { 44100.0, 48000.0 }));
+
+    slot.adoptPending();
+    const std::vector<float> input (64, 1.0f);
+    std::vector<float> output (64, 0.0f);
+    slot.process (input.data(), output.data(), 64);
+    EXPECT_EQ (output[10], 0.5f) << "the design for 48 kHz plays";
 }
