@@ -43,6 +43,10 @@ run gritty         --preset "Gritty Voss" in96.wav
 run dreaming       --preset "Dreaming Voss" in48.wav
 run reverb         --set reverbOn=true --set air=0.8 --set doubler_spread=70 in48.wav
 run nylon          --body-image nylon --set bodyMix=80 in44.wav
+run steelfull      --set bodyMix=100 in96.wav
+run steelhalf      --set bodyMix=50 --block 128 in48.wav
+run nylonlight     --body-image nylon --set bodyMix=30 in44.wav
+run mixsweep       --at 0.4 bodyMix=25 --at 1.1 bodyMix=75 --at 1.8 bodyMix=100 in48.wav
 run capo           --set capo=3 in48.wav
 run capoq          --set capo=-2 --set capoQuality=true in48.wav
 run passthrough    --set bypass=false --set inputGain=3 in48.wav

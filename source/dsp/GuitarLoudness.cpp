@@ -36,6 +36,27 @@ int orderFor (size_t responseLength)
         ++order;
     return order;
 }
+template <typename BinPower>
+double bandAverage (size_t numBins, double binHz, BinPower&& binPower)
+{
+    const auto edge = std::pow (2.0, 1.0 / 6.0);
+    double weighed = 0.0, shares = 0.0;
+    for (const auto& band : bands)
+    {
+        // Bands beyond Nyquist (at low device rates) are left out.
+        const auto first = static_cast<size_t> (std::ceil (band.centreHz / edge / binHz));
+        const auto last = std::min (static_cast<size_t> (std::floor (band.centreHz * edge / binHz)), numBins - 1);
+        if (first > last)
+            continue;
+
+        double power = 0.0;
+        for (auto bin = first; bin <= last; ++bin)
+            power += binPower (bin);
+        weighed += band.share * power / static_cast<double> (last - first + 1);
+        shares += band.share;
+    }
+    return shares > 0.0 ? weighed / shares : 0.0;
+}
 } // namespace
 
 namespace GuitarLoudness
@@ -60,26 +81,19 @@ double Meter::powerGain (const std::vector<float>& response)
     std::fill (std::copy (response.begin(), response.end(), padded.begin()), padded.end(), 0.0f);
     transform.forward (padded.data(), re.data(), im.data());
 
-    const auto binHz = sampleRate / transform.size();
-    const auto edge = std::pow (2.0, 1.0 / 6.0);
-    double weighed = 0.0, shares = 0.0;
-    for (const auto& band : bands)
+    return bandAverage (re.size(), sampleRate / transform.size(), [this] (size_t bin)
     {
-        // Bands beyond Nyquist (at low device rates) are left out.
-        const auto first = static_cast<size_t> (std::ceil (band.centreHz / edge / binHz));
-        const auto last = std::min (static_cast<size_t> (std::floor (band.centreHz * edge / binHz)), re.size() - 1);
-        if (first > last)
-            continue;
+        const auto real = static_cast<double> (re[bin]), imag = static_cast<double> (im[bin]);
+        return real * real + imag * imag;
+    });
+}
 
-        double power = 0.0;
-        for (auto bin = first; bin <= last; ++bin)
-        {
-            const auto real = static_cast<double> (re[bin]), imag = static_cast<double> (im[bin]);
-            power += real * real + imag * imag;
-        }
-        weighed += band.share * power / static_cast<double> (last - first + 1);
-        shares += band.share;
-    }
-    return shares > 0.0 ? weighed / shares : 0.0;
+double Meter::powerGainMixed (double dry, double wet) const
+{
+    return bandAverage (re.size(), sampleRate / transform.size(), [this, dry, wet] (size_t bin)
+    {
+        const auto real = dry + wet * static_cast<double> (re[bin]), imag = wet * static_cast<double> (im[bin]);
+        return real * real + imag * imag;
+    });
 }
 } // namespace GuitarLoudness

@@ -25,6 +25,10 @@ public:
     // The response, of at most the length given, in its natural order.
     double powerGain (const std::vector<float>& response);
 
+    // The power gain of dry x the input + wet x the response measured last,
+    // from that response's spectrum: (dry + wet H) in every bin.
+    double powerGainMixed (double dry, double wet) const;
+
 private:
     double sampleRate;
     dsp::RealFFT transform;

@@ -83,14 +83,10 @@ bool BodyImage::designImage (const ResponseFile& file, double sampleRate, bool w
     // not simply as loud as its ends: measure each and correct it. At 0 %
     // only the dry signal plays, which needs no correction.
     designed.mixLevels.assign (1, 1.0f);
-    std::vector<float> mixed (withMixLevels ? taps.size() : 0);
     for (int step = 1; withMixLevels && step <= mixLevelSteps; ++step)
     {
         const auto m = static_cast<double> (step) / mixLevelSteps;
-        for (size_t i = 0; i < taps.size(); ++i)
-            mixed[i] = static_cast<float> (m * gain * static_cast<double> (taps[i]));
-        mixed[0] += static_cast<float> (1.0 - m);
-        const auto mixedPower = loudness.powerGain (mixed);
+        const auto mixedPower = loudness.powerGainMixed (1.0 - m, m * gain);
         designed.mixLevels.push_back (mixedPower > 1.0e-12 ? static_cast<float> (1.0 / std::sqrt (mixedPower)) : 1.0f);
     }
 

@@ -92,12 +92,12 @@ TEST (BuiltInVoicings, ThreadsAskingAtOnceShareOneDecoding)
 TEST (BuiltInVoicings, ProcessorsPlayTheSameSamples)
 {
     CorvaneProcessor first, second;
-    ASSERT_NE (first.getIrSamples(), nullptr);
-    EXPECT_EQ (second.getIrSamples(), first.getIrSamples());
-    EXPECT_EQ (second.getBodyImageSamples(), first.getBodyImageSamples());
+    ASSERT_NE (first.voicing().getIrSamples(), nullptr);
+    EXPECT_EQ (second.voicing().getIrSamples(), first.voicing().getIrSamples());
+    EXPECT_EQ (second.voicing().getBodyImageSamples(), first.voicing().getBodyImageSamples());
 
     juce::String whyNot;
-    ASSERT_TRUE (first.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
-    ASSERT_TRUE (second.loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
-    EXPECT_EQ (second.getBodyImageSamples(), first.getBodyImageSamples());
+    ASSERT_TRUE (first.voicing().loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    ASSERT_TRUE (second.voicing().loadBodyImage (BodyImage::nylonImage, whyNot)) << whyNot;
+    EXPECT_EQ (second.voicing().getBodyImageSamples(), first.voicing().getBodyImageSamples());
 }
