@@ -55,7 +55,7 @@ TEST (CaptureOptions, RefusesWhatItCannotTake)
             CaptureOptions::parse (c.arguments);
             ADD_FAILURE() << "accepted";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_TRUE (error.isUsageError());
             EXPECT_EQ (juce::String (error.what()), juce::String (c.message));

@@ -22,7 +22,7 @@ std::string usageErrorOf (const char* line)
     {
         RenderOptions::parse (split (line));
     }
-    catch (const RenderError& error)
+    catch (const ToolError& error)
     {
         EXPECT_TRUE (error.isUsageError()) << line;
         EXPECT_EQ (error.exitCode(), 2) << line;
@@ -185,7 +185,7 @@ TEST (ParameterCommandLine, SetsPlainValuesAndRefusesBadOnes)
             ParameterCommandLine::apply (processor, c.setting);
             ADD_FAILURE() << c.setting.id << "=" << c.setting.value << " was accepted";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_EQ (error.exitCode(), 2);
             EXPECT_NE (std::string (error.what()).find (c.mentions), std::string::npos) << error.what();

@@ -399,7 +399,7 @@ TEST_F (RenderToolSafety, ASyncOrACloseThatFailsIsAFailedWrite)
             output.commit();
             ADD_FAILURE() << "the render reported success";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_EQ (error.exitCode(), 1);
             EXPECT_EQ (juce::String (error.what()), "cannot write OUTPUT " + path ("existing.wav") + ": it could not be "

@@ -6,7 +6,7 @@ namespace
 {
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 juce::String presetNames()

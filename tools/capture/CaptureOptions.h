@@ -1,6 +1,7 @@
 #pragma once
 
-#include "RenderOptions.h"
+#include "ParameterSetting.h"
+#include "ToolError.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,6 +24,6 @@ struct CaptureOptions
     // The preset to apply (possibly none), from --preset and --state.
     juce::String presetToApply() const;
 
-    // Throws a usage RenderError for anything it cannot accept.
+    // Throws a usage ToolError for anything it cannot accept.
     static CaptureOptions parse (const juce::StringArray& arguments);
 };

@@ -7,8 +7,8 @@
 #include "OutputFile.h"
 #include "ParameterCommandLine.h"
 #include "RecordingFile.h"
-#include "RenderOptions.h"
 #include "TerminalText.h"
+#include "ToolError.h"
 #include "ToolMain.h"
 
 #include "dsp/BodyCapture.h"
@@ -89,12 +89,12 @@ void printNote (const char* kind, const juce::String& text)
 
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 [[noreturn]] void unusable (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::io, message);
+    throw ToolError (ToolError::Kind::io, message);
 }
 
 // Nothing the user owns is overwritten by mistake: OUT never names a file

@@ -8,7 +8,7 @@ namespace
 {
 [[noreturn]] void ioError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::io, message);
+    throw ToolError (ToolError::Kind::io, message);
 }
 
 juce::AudioChannelSet channelSetFor (int channels)
@@ -29,7 +29,7 @@ void OfflineRenderer::setLayout (int inputChannels, int outputChannels)
     layout.outputBuses.add (channelSetFor (outputChannels));
 
     if (! processor.setBusesLayout (layout))
-        throw RenderError (RenderError::Kind::usage, "the processor refuses " + juce::String (inputChannels)
+        throw ToolError (ToolError::Kind::usage, "the processor refuses " + juce::String (inputChannels)
                                                          + " input and " + juce::String (outputChannels)
                                                          + " output channel(s)");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OutputFile.h"
-#include "RenderOptions.h"
+#include "ToolError.h"
 #include "WavInputFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,11 +25,11 @@ public:
     std::function<void()> afterLastBlock;
 
     // Renders into the output's stream; the caller commits the output.
-    // Throws RenderError (usage for a refused layout, io for files).
+    // Throws ToolError (usage for a refused layout, io for files).
     void render (WavInputFile& input, const OutputFile& output,
                  int blockSize, int inputChannels, int outputChannels);
 
-    // Restores a state file into the processor. Throws RenderError (io)
+    // Restores a state file into the processor. Throws ToolError (io)
     // when the file cannot be read (it is missing, or not a regular file:
     // a pipe would block for ever); a file that is not a state is ignored
     // by the processor and reported here.

@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "DecimalNumber.h"
+#include "ToolError.h"
 
 #include "app/FactoryPresets.h"
 
@@ -8,7 +9,7 @@ namespace
 {
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 int parseInteger (const juce::String& option, const juce::String& text, int lowest, int highest)

@@ -6,6 +6,7 @@
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
 #include "TerminalText.h"
+#include "ToolError.h"
 #include "ToolMain.h"
 #include "WavInputFile.h"
 
@@ -116,7 +117,7 @@ void printNote (const juce::String& text)
 
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 // A file the render reads or writes, with the name the user knows it by.
@@ -173,9 +174,9 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
 void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineRenderer& renderer)
 {
     if (folder.exists() && ! folder.isDirectory())
-        throw RenderError (RenderError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
     if (! folder.isDirectory() && ! folder.createDirectory())
-        throw RenderError (RenderError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
     processor.setRecordingsFolder (folder);
 
     renderer.beforeEachBlock = [&processor] (juce::int64 samplesDone)
@@ -184,10 +185,10 @@ void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineR
         {
             processor.startRecording();
             if (processor.recorder.recordState.load() != Recorder::recording)
-                throw RenderError (RenderError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
+                throw ToolError (ToolError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
         }
         if (! processor.recorder.waitForRoom (processor.getBlockSize(), 30000))
-            throw RenderError (RenderError::Kind::io, "the recording fell behind: the disk is too slow");
+            throw ToolError (ToolError::Kind::io, "the recording fell behind: the disk is too slow");
     };
     renderer.afterLastBlock = [&processor]
     {
@@ -209,7 +210,7 @@ void checkRecording (const CorvaneProcessor& processor)
         reader != nullptr && reader->sampleRate > 0.0)
         kept = "; it holds the first " + juce::String (static_cast<double> (reader->lengthInSamples) / reader->sampleRate, 2)
                + " s, all that reached the disk";
-    throw RenderError (RenderError::Kind::io, "the recording " + take.getFullPathName() + " stopped short: "
+    throw ToolError (ToolError::Kind::io, "the recording " + take.getFullPathName() + " stopped short: "
                                                   + recorder.getWriteFailure() + kept);
 }
 
@@ -220,19 +221,19 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
     juce::String whyNot;
     if (options.modelFile.isNotEmpty()
         && ! processor.loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
+        throw ToolError (ToolError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
 
     if (options.irFile.isNotEmpty()
         && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
+        throw ToolError (ToolError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
     if (options.bodyImageFile.isNotEmpty()
         && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
+        throw ToolError (ToolError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
 
     if (options.builtInImage.isNotEmpty()
         && ! processor.loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
+        throw ToolError (ToolError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
 
     if (options.irFile.isNotEmpty() && processor.getModelPath().isEmpty())
         printNote ("the impulse response is only applied after a model (--model)");
@@ -301,7 +302,7 @@ int run (const juce::StringArray& arguments)
         else if (restore == OfflineRenderer::StateRestore::notAState)
             printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
         else if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
-            throw RenderError (RenderError::Kind::io, "cannot load what the state " + options.stateFile
+            throw ToolError (ToolError::Kind::io, "cannot load what the state " + options.stateFile
                                                           + " names: " + problems.joinIntoString ("; "));
     }
 

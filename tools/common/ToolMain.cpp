@@ -1,6 +1,6 @@
 #include "ToolMain.h"
 
-#include "RenderOptions.h"
+#include "ToolError.h"
 #include "TerminalText.h"
 
 #include "io/SignalCleanup.h"
@@ -30,7 +30,7 @@ int runToolMain (const char* toolName, int argc, char* argv[], const std::functi
     {
         return run (arguments);
     }
-    catch (const RenderError& error)
+    catch (const ToolError& error)
     {
         std::cerr << toolName << ": " << TerminalText::escape (error.what());
         if (error.isUsageError())
