@@ -135,8 +135,8 @@ TEST (RenderOptions, RefusesBadArguments)
         { "--state \"\" in.wav out.wav", "--state needs a path" },
         { "--save-state \"\" in.wav out.wav", "--save-state needs a path" },
         { "--record \"\" in.wav out.wav", "--record needs a path" },
-        { "\"\" out.wav", "need paths" },
-        { "in.wav \"\"", "need paths" },
+        { "\"\" out.wav", "INPUT.wav needs a path, got an empty one" },
+        { "in.wav \"\"", "OUTPUT.wav needs a path, got an empty one" },
     };
 
     for (const auto& c : cases)

@@ -11,6 +11,7 @@
 struct CaptureOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     juce::String preset;        // empty: "Default Voss" unless a state is given
     juce::String stateFile;
     std::vector<ParameterSetting> settings;
@@ -24,6 +25,6 @@ struct CaptureOptions
     // The preset to apply (possibly none), from --preset and --state.
     juce::String presetToApply() const;
 
-    // Throws a usage ToolError for anything it cannot accept.
+    // Throws a usage ToolError for anything it cannot accept (ToolCommandLine's policy).
     static CaptureOptions parse (const juce::StringArray& arguments);
 };

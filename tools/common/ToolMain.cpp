@@ -1,7 +1,8 @@
 #include "ToolMain.h"
 
-#include "ToolError.h"
 #include "TerminalText.h"
+#include "ToolCommandLine.h"
+#include "ToolError.h"
 
 #include "io/SignalCleanup.h"
 
@@ -9,7 +10,7 @@
 
 #include <iostream>
 
-int runToolMain (const char* toolName, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run)
+int runToolMain (const ToolDescription& tool, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     // A tool owns its process: a signal that stops it takes its temporary
@@ -20,9 +21,14 @@ int runToolMain (const char* toolName, int argc, char* argv[], const std::functi
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
 
-    if (arguments.contains ("--version"))
+    if (ToolCommandLine::asksForHelp (arguments))
     {
-        std::cout << toolName << " " << TAMBREL_VERSION << "\n";
+        std::cout << tool.helpText;
+        return 0;
+    }
+    if (ToolCommandLine::asksForVersion (arguments))
+    {
+        std::cout << tool.name << " " << TAMBREL_VERSION << "\n";
         return 0;
     }
 
@@ -32,15 +38,20 @@ int runToolMain (const char* toolName, int argc, char* argv[], const std::functi
     }
     catch (const ToolError& error)
     {
-        std::cerr << toolName << ": " << TerminalText::escape (error.what());
+        std::cerr << tool.name << ": " << TerminalText::escape (error.what());
         if (error.isUsageError())
-            std::cerr << " (see " << toolName << " --help)";
+            std::cerr << " (see " << tool.name << " --help)";
         std::cerr << "\n";
         return error.exitCode();
     }
     catch (const std::exception& error)
     {
-        std::cerr << toolName << ": " << TerminalText::escape (error.what()) << "\n";
+        std::cerr << tool.name << ": " << TerminalText::escape (error.what()) << "\n";
         return 1;
     }
+}
+
+void printToolMessage (const ToolDescription& tool, const char* kind, const juce::String& text)
+{
+    std::cerr << tool.name << ": " << kind << ": " << TerminalText::escape (text.toStdString()) << "\n";
 }

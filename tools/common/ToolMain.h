@@ -4,9 +4,20 @@
 
 #include <functional>
 
-// The main function the command-line tools share: JUCE set up, the
-// arguments as text, and every failure turned into a message on standard
-// error ("tambrel-render: ...", a usage error pointing at --help) and the
-// exit code scripts rely on. --version anywhere prints the tool's name and
-// version and ends.
-int runToolMain (const char* toolName, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run);
+// A command-line tool: its name and the text --help shows.
+struct ToolDescription
+{
+    const char* name;
+    const char* helpText;
+};
+
+// The main function every command-line tool shares: JUCE set up, the
+// arguments as text, --help or --version answered (as ToolCommandLine
+// reads them: anywhere on the line), and every failure turned into one
+// line on standard error ("tambrel-render: ...", a usage error pointing at
+// --help) and the exit code scripts rely on (ToolError's; 1 for any other).
+int runToolMain (const ToolDescription& tool, int argc, char* argv[], const std::function<int (const juce::StringArray&)>& run);
+
+// A line beside the tool's result on standard error, escaped for the
+// terminal: "tambrel-render: warning: ..." for kind "warning".
+void printToolMessage (const ToolDescription& tool, const char* kind, const juce::String& text);

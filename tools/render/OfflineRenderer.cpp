@@ -1,7 +1,5 @@
 #include "OfflineRenderer.h"
 
-#include "io/StateDocument.h"
-
 #include <juce_audio_formats/juce_audio_formats.h>
 
 namespace
@@ -109,26 +107,4 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
 
     writer.reset(); // completes the header; the caller commits the file
     output.throwIfFailed();
-}
-
-OfflineRenderer::StateRestore OfflineRenderer::restoreState (const juce::File& stateFile)
-{
-    juce::MemoryBlock data;
-    if (const auto loaded = StateDocument::loadFile (stateFile, data); loaded.failed())
-        ioError ("cannot read state file: " + stateFile.getFullPathName() + ": " + loaded.getErrorMessage());
-
-    if (data.getSize() > StateDocument::maxTextBytes)
-        return StateRestore::tooLarge;
-
-    const auto xml = StateDocument::read (data.getData(), static_cast<int> (data.getSize()));
-    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
-    return xml != nullptr && xml->hasTagName ("Parameters") ? StateRestore::restored : StateRestore::notAState;
-}
-
-void OfflineRenderer::saveState (const OutputFile& stateFile)
-{
-    juce::MemoryBlock data;
-    processor.getStateInformation (data);
-    stateFile.createStream()->write (data.getData(), data.getSize());
-    stateFile.throwIfFailed();
 }

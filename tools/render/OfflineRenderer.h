@@ -29,14 +29,6 @@ public:
     void render (WavInputFile& input, const OutputFile& output,
                  int blockSize, int inputChannels, int outputChannels);
 
-    // Restores a state file into the processor. Throws ToolError (io)
-    // when the file cannot be read (it is missing, or not a regular file:
-    // a pipe would block for ever); a file that is not a state is ignored
-    // by the processor and reported here.
-    enum class StateRestore { restored, notAState, tooLarge };
-    StateRestore restoreState (const juce::File& stateFile);
-    void saveState (const OutputFile& stateFile);
-
 private:
     void setLayout (int inputChannels, int outputChannels);
 

@@ -19,6 +19,7 @@ struct ParameterChange
 struct RenderOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     bool listParameters = false;
     bool tuner = false;
     std::vector<ParameterSetting> settings;

@@ -5,14 +5,12 @@
 #include "ParameterAutomation.h"
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
-#include "TerminalText.h"
 #include "ToolError.h"
 #include "ToolMain.h"
+#include "ToolSettings.h"
 #include "WavInputFile.h"
 
 #include "app/CorvaneProcessor.h"
-#include "io/StateDocument.h"
-#include "app/FactoryPresets.h"
 
 #include <cmath>
 #include <filesystem>
@@ -55,10 +53,11 @@ options:
                       one; --set bodyMix=PERCENT sets how much is heard
   --body-image NAME   play a built-in body image: steel (a steel-string
                       guitar, the default) or nylon (a nylon-string one)
-  --state FILE        restore a saved state before the --set values; a
-                      model, response or body image it names that cannot
-                      be loaded (and whose samples it does not carry) stops
-                      the render
+  --state FILE        restore a saved state (as the app or a host saves it)
+                      before the --set values; a file that is not a
+                      Tambrel state, or one naming a model, response or
+                      body image that cannot be loaded (and whose samples
+                      it does not carry), stops the render
   --preset NAME       apply a factory preset after --state and before the
                       --set values: "Default Voss", "Gentle Voss",
                       "Serenade Voss", "Gritty Voss" or "Dreaming Voss"
@@ -88,7 +87,8 @@ it false the guitar passes through with its gains and the capo only.
 
 exit status: 0 success, 1 a file could not be read or written (the input
              is not a readable WAV file, a model, response or state cannot
-             be read, also one a state names, an output cannot be written
+             be read, also one a state names, the --state file is not a
+             Tambrel state, an output cannot be written
              and synced to the disk, the recording failed),
              2 bad arguments (including an output that names a file the
              render reads)
@@ -105,14 +105,16 @@ juce::File resolve (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+constexpr ToolDescription tool { "tambrel-render", helpText };
+
 void printWarning (const juce::String& text)
 {
-    std::cerr << "tambrel-render: warning: " << TerminalText::escape (text.toStdString()) << "\n";
+    printToolMessage (tool, "warning", text);
 }
 
 void printNote (const juce::String& text)
 {
-    std::cerr << "tambrel-render: note: " << TerminalText::escape (text.toStdString()) << "\n";
+    printToolMessage (tool, "note", text);
 }
 
 [[noreturn]] void usageError (const juce::String& message)
@@ -257,22 +259,13 @@ void automateParameters (ParameterAutomation& automation, OfflineRenderer& rende
 
 void applySettings (CorvaneProcessor& processor, const RenderOptions& options)
 {
-    if (options.preset.isNotEmpty())
-        FactoryPresets::apply (options.preset, processor.parameters);
-    for (const auto& setting : options.settings)
-        if (const auto note = ParameterCommandLine::apply (processor, setting); note.isNotEmpty())
-            printNote (note);
+    for (const auto& note : ToolSettings::applyPresetAndSettings (processor, options.preset, options.settings))
+        printNote (note);
 }
 
 int run (const juce::StringArray& arguments)
 {
     const auto options = RenderOptions::parse (arguments);
-    if (options.showHelp)
-    {
-        std::cout << helpText;
-        return 0;
-    }
-
     CorvaneProcessor processor;
     if (options.listParameters)
     {
@@ -292,19 +285,8 @@ int run (const juce::StringArray& arguments)
         printWarning (options.inputFile + " is truncated: its data chunk declares " + juce::String (input.getDeclaredFrames())
                       + " frames, the file holds " + juce::String (input.getLengthInFrames()) + "; rendering those");
 
-    OfflineRenderer renderer (processor);
     if (options.stateFile.isNotEmpty())
-    {
-        const auto restore = renderer.restoreState (resolve (options.stateFile));
-        if (restore == OfflineRenderer::StateRestore::tooLarge)
-            printWarning (options.stateFile + " is larger than any Tambrel state ("
-                          + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB); it was ignored");
-        else if (restore == OfflineRenderer::StateRestore::notAState)
-            printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
-        else if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
-            throw ToolError (ToolError::Kind::io, "cannot load what the state " + options.stateFile
-                                                          + " names: " + problems.joinIntoString ("; "));
-    }
+        ToolSettings::restoreState (processor, options.stateFile);
 
     loadModelFiles (processor, options);
     applySettings (processor, options);
@@ -331,6 +313,7 @@ int run (const juce::StringArray& arguments)
     if (options.saveStateFile.isNotEmpty())
         stateOutput.emplace (written[1].file, "the state file");
 
+    OfflineRenderer renderer (processor);
     if (options.tuner)
         printTunerReadings (processor, renderer);
     if (options.recordFolder.isNotEmpty())
@@ -339,7 +322,7 @@ int run (const juce::StringArray& arguments)
 
     renderer.render (input, output, options.blockSize, options.inputChannels, options.outputChannels);
     if (stateOutput)
-        renderer.saveState (*stateOutput);
+        ToolSettings::saveState (processor, *stateOutput);
 
     output.commit();
     if (stateOutput)
@@ -352,5 +335,5 @@ int run (const juce::StringArray& arguments)
 
 int main (int argc, char* argv[])
 {
-    return runToolMain ("tambrel-render", argc, argv, run);
+    return runToolMain (tool, argc, argv, run);
 }
