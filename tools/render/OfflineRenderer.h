@@ -8,9 +8,9 @@
 
 #include <functional>
 
-// Runs a processor over a WAV file block by block, as an audio device would:
-// the file's sample rate is the device rate, every block but the last has
-// the chosen size, and the result is written as 32-bit float WAV.
+// Runs a processor over a WAV file block by block, as an audio device would
+// (an OfflineRunner at the file's sample rate), and writes the result,
+// lined up with the input and as long, as 32-bit float WAV.
 class OfflineRenderer
 {
 public:
@@ -30,7 +30,5 @@ public:
                  int blockSize, int inputChannels, int outputChannels);
 
 private:
-    void setLayout (int inputChannels, int outputChannels);
-
     juce::AudioProcessor& processor;
 };

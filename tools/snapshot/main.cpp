@@ -10,6 +10,7 @@
 
 #include "editor/CorvaneEditor.h"
 #include "app/CorvaneProcessor.h"
+#include "app/OfflineRunner.h"
 #include "io/SafeOutputFile.h"
 
 #include <juce_events/juce_events.h>
@@ -175,27 +176,30 @@ private:
     bool temporary = false, usable = false;
 };
 
+// The device the pictures pretend to play through.
+void prepareAsADevice (OfflineRunner& runner, int inputChannels)
+{
+    if (! runner.prepare ({ 48000.0, 512, inputChannels, 2 }))
+        throw std::runtime_error ("the processor refuses " + std::to_string (inputChannels) + " input channel(s)");
+}
+
 // A few seconds of plucked chords, played block by block into a running
 // recording, so the level history and the time have something to show.
-void playIntoARecording (CorvaneProcessor& processor)
+void playIntoARecording (CorvaneProcessor& processor, OfflineRunner& runner)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
-    processor.setPlayConfigDetails (1, 2, rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
+    prepareAsADevice (runner, 1);
     processor.startRecording();
 
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
     juce::Random random (7);
     const double strums[] = { 0.0, 0.9, 1.5, 2.4, 3.1, 3.6, 4.4 };
     double phase[6] = {};
     const double strings[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
-    for (int start = 0; start < static_cast<int> (5.0 * rate); start += blockSize)
+    const auto pluck = [&] (juce::AudioBuffer<float>& block, juce::int64 start, int numFrames)
     {
-        block.clear();
         auto* samples = block.getWritePointer (0);
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < numFrames; ++i)
         {
             const auto t = static_cast<double> (start + i) / rate;
             double sinceStrum = 1.0e9;
@@ -211,18 +215,19 @@ void playIntoARecording (CorvaneProcessor& processor)
             samples[i] = static_cast<float> (0.08 * value * std::exp (-2.5 * sinceStrum)
                                              + 0.002 * (random.nextDouble() - 0.5));
         }
-        processor.processBlock (block, midi);
-    }
+    };
+    // Five seconds in whole blocks; the recording goes on into the picture.
+    constexpr auto wholeBlocks = (static_cast<juce::int64> (5.0 * rate) + blockSize - 1) / blockSize;
+    runner.play (wholeBlocks * blockSize, pluck, {}, OfflineRunner::Latency::asPlayed);
 }
 
 // Plucked strings on input 1 and, on input 2, the same 3 ms later through a
 // body-like colour (a low resonance, a scooped middle, some air), played
-// block by block into a capture in the editor's capture panel; true once
+// block by block (the runner prepared for two inputs) into a capture in the editor's capture panel; true once
 // the panel shows the saved image.
-bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
+bool captureATake (OfflineRunner& runner, CorvaneEditor& editor)
 {
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
     auto& panel = editor.getCapturePanel();
     editor.showCapture();
     panel.setLengthSeconds (10.0);
@@ -239,13 +244,11 @@ bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
     const int notes[] = { 40, 47, 52, 55, 59, 64, 45, 52, 57, 60, 64, 69, 43, 50, 55, 59, 62, 67 };
     std::vector<std::vector<float>> strings;
     std::vector<size_t> positions;
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
     const auto pluckEvery = static_cast<int> (0.35 * rate);
-    for (int start = 0; panel.getSession().getPhase() == CaptureSession::Phase::recording && start < static_cast<int> (12.0 * rate);
-         start += blockSize)
+    const auto playBothInputs = [&] (juce::AudioBuffer<float>& block, juce::int64 blockStart, int numFrames)
     {
-        for (int i = 0; i < blockSize; ++i)
+        const auto start = static_cast<int> (blockStart);
+        for (int i = 0; i < numFrames; ++i)
         {
             if ((start + i) % pluckEvery == 0)
             {
@@ -280,9 +283,11 @@ bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
             strings.erase (strings.begin());
             positions.erase (positions.begin());
         }
-        processor.processBlock (block, midi);
-        panel.poll();
-    }
+    };
+    runner.beforeEachBlock = [&panel] (juce::int64) { return panel.getSession().getPhase() == CaptureSession::Phase::recording; };
+    runner.afterEachBlock = [&panel] (juce::int64) { panel.poll(); };
+    runner.play (static_cast<juce::int64> (12.0 * rate), playBothInputs, {}, OfflineRunner::Latency::asPlayed);
+
     for (int waited = 0; waited < 600 && panel.getSession().getPhase() == CaptureSession::Phase::computing; ++waited)
     {
         juce::Thread::sleep (50);
@@ -310,13 +315,11 @@ int snapshot (const Options& options)
     for (const auto& note : ToolSettings::applyPresetAndSettings (processor, options.preset, options.settings))
         printToolMessage (tool, "note", note);
 
+    OfflineRunner runner (processor);
     if (options.recording)
-        playIntoARecording (processor);
+        playIntoARecording (processor, runner);
     else if (options.capture)
-    {
-        processor.setPlayConfigDetails (2, 2, 48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
-    }
+        prepareAsADevice (runner, 2);
 
     std::unique_ptr<CorvaneEditor> editor (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (options.width, options.height);
@@ -336,7 +339,7 @@ int snapshot (const Options& options)
         editor->showVoicing();
     else if (options.show == "capture")
         editor->showCapture();
-    if (options.capture && ! captureATake (processor, *editor))
+    if (options.capture && ! captureATake (runner, *editor))
         fileError ("the capture gave no image: " + editor->getCapturePanel().getMessage());
 
     // Paint once so the recorder knows its screen width, then let the timer
