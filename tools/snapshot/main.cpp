@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <vector>
 
 namespace
