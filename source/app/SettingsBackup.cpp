@@ -1,5 +1,7 @@
 #include "app/SettingsBackup.h"
 
+#include "io/FreeFileName.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <filesystem>
@@ -37,26 +39,27 @@ juce::String keepIfUnreadable (const juce::File& settingsFile)
     // A hard link claims a name only while it is free, so even two instances
     // starting at once never replace a backup; where the file system has no
     // hard links the file is moved to a name found free just before.
-    for (int n = 1; n <= 1000; ++n)
+    const auto kept = FreeFileName::claimFirst (1, 1000, [&settingsFile] (int n)
     {
         const auto backup = backupFor (settingsFile, n);
-        if (std::filesystem::exists (std::filesystem::symlink_status (pathOf (backup), error)))
-            continue;
+        std::error_code failure;
+        if (std::filesystem::exists (std::filesystem::symlink_status (pathOf (backup), failure)))
+            return FreeFileName::Claim::taken;
 
-        std::filesystem::create_hard_link (pathOf (settingsFile), pathOf (backup), error);
-        if (! error)
+        std::filesystem::create_hard_link (pathOf (settingsFile), pathOf (backup), failure);
+        if (! failure)
         {
             // Should the original stay, the wrapper replaces it at exit: the
             // backup holds its bytes all the same.
             settingsFile.deleteFile();
-            return "Settings unreadable, kept as " + backup.getFileName();
+            return FreeFileName::Claim::claimed;
         }
-        if (error == std::errc::file_exists)
-            continue;
-        if (settingsFile.moveFileTo (backup))
-            return "Settings unreadable, kept as " + backup.getFileName();
-        break;
-    }
+        if (failure == std::errc::file_exists)
+            return FreeFileName::Claim::taken;
+        return settingsFile.moveFileTo (backup) ? FreeFileName::Claim::claimed : FreeFileName::Claim::failed;
+    });
+    if (kept)
+        return "Settings unreadable, kept as " + backupFor (settingsFile, *kept).getFileName();
     return "Settings unreadable; no copy could be kept beside " + settingsFile.getFullPathName();
 }
 } // namespace SettingsBackup

@@ -1,6 +1,7 @@
 #include "capture/CaptureChain.h"
 
 #include "app/CorvaneProcessor.h"
+#include "app/OfflineRunner.h"
 #include "engine/ParamIDs.h"
 
 #include <algorithm>
@@ -48,55 +49,38 @@ juce::Result render (CorvaneProcessor& processor, const std::vector<float>& pick
     if (! (sampleRate > 0.0))
         return juce::Result::fail ("the pickup recording has no sample rate");
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    if (! processor.setBusesLayout (layout))
+    // Set before the processor is prepared: the first block plays it.
+    const BodyImageOff bodyImageOff (processor);
+    OfflineRunner runner (processor);
+    if (! runner.prepare ({ sampleRate, blockSize, 1, 2 }))
         return juce::Result::fail ("the processor refuses one input and two output channels");
 
-    const BodyImageOff bodyImageOff (processor);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
-
-    // Run past the end by the processor's latency (the capo's quality mode)
-    // and drop as much from the start, so the output lines up with the pickup.
-    const auto latency = static_cast<size_t> (std::max (0, processor.getLatencySamples()));
-    chainOutput.resize (pickup.size());
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
     const auto total = pickup.size();
+    chainOutput.resize (total);
     auto blocksDone = 0;
-
-    for (size_t position = 0; position < total + latency; position += blockSize)
+    runner.beforeEachBlock = [&] (juce::int64 framesDone)
     {
-        if (progress && blocksDone++ % blocksPerProgressCall == 0
-            && ! progress (static_cast<double> (std::min (position, total)) / static_cast<double> (total)))
-        {
-            processor.releaseResources();
-            chainOutput.clear();
-            return juce::Result::fail ("cancelled");
-        }
+        const auto done = std::min (static_cast<size_t> (framesDone), total);
+        return ! progress || blocksDone++ % blocksPerProgressCall != 0
+               || progress (static_cast<double> (done) / static_cast<double> (total));
+    };
+    const auto playPickup = [&] (juce::AudioBuffer<float>& block, juce::int64 position, int numFrames)
+    {
+        block.copyFrom (0, 0, pickup.data() + position, numFrames);
+    };
+    auto written = chainOutput.begin();
+    const auto keepMean = [&] (const juce::AudioBuffer<float>& block, int startInBlock, int numFrames)
+    {
+        const auto* left = block.getReadPointer (0, startInBlock);
+        const auto* right = block.getReadPointer (1, startInBlock);
+        for (int i = 0; i < numFrames; ++i)
+            *written++ = static_cast<float> (0.5 * (static_cast<double> (left[i]) + static_cast<double> (right[i])));
+    };
 
-        const auto numSamples = static_cast<int> (std::min<size_t> (blockSize, total + latency - position));
-        block.setSize (2, numSamples, false, false, true);
-        block.clear();
-        if (position < total)
-            block.copyFrom (0, 0, pickup.data() + position, static_cast<int> (std::min<size_t> (static_cast<size_t> (numSamples), total - position)));
-
-        processor.processBlock (block, midi);
-
-        const auto* left = block.getReadPointer (0);
-        const auto* right = block.getReadPointer (1);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto at = position + static_cast<size_t> (i);
-            if (at >= latency && at - latency < total)
-                chainOutput[at - latency] = static_cast<float> (0.5 * (static_cast<double> (left[i]) + static_cast<double> (right[i])));
-        }
-    }
-
-    processor.releaseResources();
-    if (progress && ! progress (1.0))
+    // Lined up with the pickup also when the capo's quality mode adds latency.
+    const auto played = runner.play (static_cast<juce::int64> (total), playPickup, keepMean);
+    runner.release();
+    if (! played || (progress && ! progress (1.0)))
     {
         chainOutput.clear();
         return juce::Result::fail ("cancelled");

@@ -1,5 +1,6 @@
 #include "capture/CaptureFiles.h"
 
+#include "io/FreeFileName.h"
 #include "io/SafeOutputFile.h"
 #include "io/WavWriter.h"
 #include "app/PresetFiles.h"
@@ -43,13 +44,15 @@ juce::File CaptureFiles::imageFileFor (const juce::String& typedName)
     return file.getParentDirectory() == folder ? file : juce::File();
 }
 
+juce::String CaptureFiles::freeImageName (const juce::String& name)
+{
+    return FreeFileName::first (name, " ", [] (const juce::String& candidate) { return imageFileFor (candidate).exists(); });
+}
+
 juce::File CaptureFiles::recordingFileFor (const juce::File& folder, const juce::String& name, const juce::String& which)
 {
     auto cleaned = PresetFiles::cleanName (name);
     if (cleaned.isEmpty())
         cleaned = "Capture";
-    auto file = folder.getChildFile (cleaned + " " + which + ".wav");
-    for (int number = 2; file.exists(); ++number)
-        file = folder.getChildFile (cleaned + " " + which + " " + juce::String (number) + ".wav");
-    return file;
+    return FreeFileName::firstIn (folder, cleaned + " " + which, " ", ".wav");
 }

@@ -17,6 +17,9 @@ juce::Result writeWav (const juce::File& file, const std::vector<float>& samples
 // the name cleans to nothing.
 juce::File imageFileFor (const juce::String& typedName);
 
+// The name, or "<name> 2", "<name> 3" and on: the first without an image.
+juce::String freeImageName (const juce::String& name);
+
 // "<name> pickup.wav" and "<name> mic.wav" in a folder, each numbered on
 // when a file of that name exists, so nothing is ever replaced.
 juce::File recordingFileFor (const juce::File& folder, const juce::String& name, const juce::String& which);

@@ -2,9 +2,12 @@
 
 namespace DecimalNotation
 {
+namespace
+{
 // Scanned by hand: the standard library's regular expressions recurse once
-// per character, and a state may hold a value of millions of digits.
-bool matches (const juce::String& text)
+// per character, and a state may hold a value of millions of digits. The
+// pieces are filled in only when asked for, so that matching copies nothing.
+bool scan (const juce::String& text, Pieces* pieces)
 {
     auto p = text.getCharPointer();
     const auto skipDigits = [&p]
@@ -16,16 +19,27 @@ bool matches (const juce::String& text)
     };
     const auto skipSign = [&p]
     {
-        if (*p == '+' || *p == '-')
+        const auto sign = *p;
+        if (sign == '+' || sign == '-')
             ++p;
+        return sign == '-';
+    };
+    const auto keep = [pieces] (juce::String Pieces::*piece, juce::CharPointer_UTF8 start, juce::CharPointer_UTF8 end)
+    {
+        if (pieces != nullptr)
+            pieces->*piece = juce::String (start, end);
     };
 
-    skipSign();
+    const auto negative = skipSign();
+    const auto wholeStart = p;
     auto mantissaDigits = skipDigits();
+    keep (&Pieces::wholeDigits, wholeStart, p);
     if (*p == '.')
     {
         ++p;
+        const auto fractionStart = p;
         mantissaDigits += skipDigits();
+        keep (&Pieces::fractionDigits, fractionStart, p);
     }
     if (mantissaDigits == 0)
         return false;
@@ -33,10 +47,28 @@ bool matches (const juce::String& text)
     if (*p == 'e' || *p == 'E')
     {
         ++p;
+        const auto exponentStart = p;
         skipSign();
         if (skipDigits() == 0)
             return false;
+        keep (&Pieces::exponent, exponentStart, p);
     }
+    if (pieces != nullptr)
+        pieces->negative = negative;
     return p.isEmpty();
+}
+} // namespace
+
+bool matches (const juce::String& text)
+{
+    return scan (text, nullptr);
+}
+
+std::optional<Pieces> split (const juce::String& text)
+{
+    Pieces pieces;
+    if (! scan (text, &pieces))
+        return std::nullopt;
+    return pieces;
 }
 } // namespace DecimalNotation

@@ -1,5 +1,6 @@
 #include "recorder/Recorder.h"
 #include "io/DescriptorStream.h"
+#include "io/FreeFileName.h"
 #include "io/WavLengthRepair.h"
 #include "io/WavWriter.h"
 
@@ -158,10 +159,7 @@ juce::File Recorder::nextFreeFile() const
     const auto folder = getRecordingsFolder();
     const auto stem = "recording_" + juce::Time::getCurrentTime().formatted ("%Y%m%d_%H%M%S");
 
-    auto file = folder.getChildFile (stem + ".wav");
-    for (int suffix = 2; file.exists(); ++suffix)
-        file = folder.getChildFile (stem + "_" + juce::String (suffix) + ".wav");
-    return file;
+    return FreeFileName::firstIn (folder, stem, "_", ".wav");
 }
 
 juce::Result Recorder::startRecording (double sampleRate, int numChannels)

@@ -22,11 +22,7 @@ const juce::String hint = "Record a take of your guitar through its pickup and a
 // "My guitar", or "My guitar 2" and on while an image of that name exists.
 juce::String freeImageName()
 {
-    const juce::String base = "My guitar";
-    auto name = base;
-    for (int number = 2; CaptureFiles::imageFileFor (name).exists(); ++number)
-        name = base + " " + juce::String (number);
-    return name;
+    return CaptureFiles::freeImageName ("My guitar");
 }
 
 juce::String secondsText (double seconds)

@@ -36,10 +36,10 @@ TEST (CaptureOptions, RefusesWhatItCannotTake)
 {
     struct Case { juce::StringArray arguments; const char* message; };
     const Case cases[] = {
-        { { "p", "m" }, "needs PICKUP.wav MIC.wav OUT.wav, got 2 file name(s)" },
-        { { "p", "m", "o", "x" }, "needs PICKUP.wav MIC.wav OUT.wav, got 4 file name(s)" },
-        { { "p", "m", "" }, "OUT.wav must not be empty" },
-        { { "", "m", "o" }, "PICKUP.wav must not be empty" },
+        { { "p", "m" }, "expected PICKUP.wav, MIC.wav and OUT.wav, got 2 file argument(s)" },
+        { { "p", "m", "o", "x" }, "expected PICKUP.wav, MIC.wav and OUT.wav, got 4 file argument(s)" },
+        { { "p", "m", "" }, "OUT.wav needs a path, got an empty one" },
+        { { "", "m", "o" }, "PICKUP.wav needs a path, got an empty one" },
         { { "--preset", "loud", "p", "m", "o" }, "unknown preset \"loud\"; the presets are \"Default Voss\", \"Gentle Voss\", "
                                                  "\"Serenade Voss\", \"Gritty Voss\", \"Dreaming Voss\"" },
         { { "--state", "", "p", "m", "o" }, "--state needs a path, got an empty one" },
@@ -55,7 +55,7 @@ TEST (CaptureOptions, RefusesWhatItCannotTake)
             CaptureOptions::parse (c.arguments);
             ADD_FAILURE() << "accepted";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_TRUE (error.isUsageError());
             EXPECT_EQ (juce::String (error.what()), juce::String (c.message));

@@ -231,7 +231,7 @@ TEST_F (CaptureTool, NoCaseDestroysAFileAndEveryExitCodeAndMessageIsTheDocumente
         { { "--set", "inputGain=abc", "@pickup.wav", "@mic.wav", "@existing.wav" }, 2, "value \"abc\" for inputGain is not a number" },
         { { "--set", "inputGain", "@pickup.wav", "@mic.wav", "@existing.wav" }, 2, "--set needs ID=VALUE" },
         { { "--body-ir", "@mic.wav", "@pickup.wav", "@mic.wav", "@existing.wav" }, 2, "unknown option --body-ir" },
-        { { "@pickup.wav", "@mic.wav" }, 2, "needs PICKUP.wav MIC.wav OUT.wav" },
+        { { "@pickup.wav", "@mic.wav" }, 2, "expected PICKUP.wav, MIC.wav and OUT.wav" },
         { { "--help" }, 0, "usage: tambrel-capture [--preset NAME] [--state FILE] [--set ID=VALUE ...] PICKUP.wav MIC.wav OUT.wav" },
     };
 

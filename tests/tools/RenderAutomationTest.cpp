@@ -27,7 +27,7 @@ std::string refusalOf (const std::vector<ParameterChange>& changes, double sampl
     {
         const ParameterAutomation automation (processor, changes, sampleRate, lengthInFrames);
     }
-    catch (const RenderError& error)
+    catch (const ToolError& error)
     {
         EXPECT_EQ (error.exitCode(), 2);
         return error.what();

@@ -22,7 +22,7 @@ std::string usageErrorOf (const char* line)
     {
         RenderOptions::parse (split (line));
     }
-    catch (const RenderError& error)
+    catch (const ToolError& error)
     {
         EXPECT_TRUE (error.isUsageError()) << line;
         EXPECT_EQ (error.exitCode(), 2) << line;
@@ -135,8 +135,8 @@ TEST (RenderOptions, RefusesBadArguments)
         { "--state \"\" in.wav out.wav", "--state needs a path" },
         { "--save-state \"\" in.wav out.wav", "--save-state needs a path" },
         { "--record \"\" in.wav out.wav", "--record needs a path" },
-        { "\"\" out.wav", "need paths" },
-        { "in.wav \"\"", "need paths" },
+        { "\"\" out.wav", "INPUT.wav needs a path, got an empty one" },
+        { "in.wav \"\"", "OUTPUT.wav needs a path, got an empty one" },
     };
 
     for (const auto& c : cases)
@@ -185,7 +185,7 @@ TEST (ParameterCommandLine, SetsPlainValuesAndRefusesBadOnes)
             ParameterCommandLine::apply (processor, c.setting);
             ADD_FAILURE() << c.setting.id << "=" << c.setting.value << " was accepted";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_EQ (error.exitCode(), 2);
             EXPECT_NE (std::string (error.what()).find (c.mentions), std::string::npos) << error.what();

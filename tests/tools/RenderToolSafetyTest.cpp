@@ -151,8 +151,8 @@ TEST_F (RenderToolSafety, NoCaseDestroysAFileAndEveryExitCodeAndMessageIsTheDocu
         { { "--set", "reverbOn=1", "--set", "bypass=1", "@rate1.wav", "@out.wav" }, 1, "outside 8000 to 768000 Hz" },
         { { "@channels65535.wav", "@out.wav" }, 1, "65535 channels" },
         // States that are no states.
-        { { "--state", "@deep.state", "@in.wav", "@out.wav" }, 0, "not a Tambrel state; it was ignored", inputFrames },
-        { { "--state", "@entity.state", "@in.wav", "@out.wav" }, 0, "not a Tambrel state; it was ignored", inputFrames },
+        { { "--state", "@deep.state", "@in.wav", "@out.wav" }, 1, "deep.state is not a Tambrel state" },
+        { { "--state", "@entity.state", "@in.wav", "@out.wav" }, 1, "entity.state is not a Tambrel state" },
         { { "--state", "/dev/zero", "@in.wav", "@out.wav" }, 1, "cannot read state file: /dev/zero: not a regular file" },
         { { "--state", "@fifo", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
         { { "--state", "@emptydir", "@in.wav", "@out.wav" }, 1, "not a regular file (a folder, a pipe or a device)" },
@@ -399,7 +399,7 @@ TEST_F (RenderToolSafety, ASyncOrACloseThatFailsIsAFailedWrite)
             output.commit();
             ADD_FAILURE() << "the render reported success";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_EQ (error.exitCode(), 1);
             EXPECT_EQ (juce::String (error.what()), "cannot write OUTPUT " + path ("existing.wav") + ": it could not be "

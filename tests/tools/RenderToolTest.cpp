@@ -112,7 +112,7 @@ TEST_F (RenderTool, PresetComesBeforeTheSetValues)
     EXPECT_TRUE (unknown.output.contains ("\"Default Voss\"")) << unknown.output;
 }
 
-TEST_F (RenderTool, StateSavesRestoresAndIgnoresForeignFiles)
+TEST_F (RenderTool, StateSavesRestoresAndRefusesForeignFiles)
 {
     const auto input = writeSine ("in.wav");
     auto result = runRender ({ "--set", "body=0.8", "--set", "capo=3", "--set", "reverbOn=true",
@@ -135,19 +135,17 @@ TEST_F (RenderTool, StateSavesRestoresAndIgnoresForeignFiles)
     ASSERT_TRUE (scratch.file ("again.state").loadFileAsData (again));
     EXPECT_EQ (again, saved);
 
-    // A truncated or foreign state is ignored: defaults, a warning, success.
+    // A truncated or foreign state is refused: nothing is rendered with
+    // other settings than the ones the script named.
     scratch.file ("truncated.state").replaceWithData (saved.getData(), saved.getSize() / 3);
     scratch.file ("foreign.state").replaceWithText ("<Parameters/>");
     for (const auto* name : { "truncated.state", "foreign.state" })
     {
         result = runRender ({ "--state", path (name), "--save-state", path ("defaults.state"), input, path ("c.wav") });
-        ASSERT_EQ (result.exitCode, 0) << result.output;
-        EXPECT_TRUE (result.output.contains ("ignored")) << result.output;
-        juce::MemoryBlock block;
-        scratch.file ("defaults.state").loadFileAsData (block);
-        const auto restored = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
-        ASSERT_NE (restored, nullptr);
-        EXPECT_DOUBLE_EQ (restored->getChildByAttribute ("id", "capo")->getDoubleAttribute ("value"), 0.0) << name;
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_EQ (result.output.trim(), "tambrel-render: " + path (name) + " is not a Tambrel state") << name;
+        EXPECT_FALSE (scratch.file ("defaults.state").exists()) << name;
+        EXPECT_FALSE (scratch.file ("c.wav").exists()) << name;
     }
 }
 

@@ -24,7 +24,7 @@ TEST (SnapshotTool, WritesWhatTheEditorPaintsAtTheRequestedSize)
     EXPECT_TRUE (image.getPixelAt (500, 5).isOpaque());
 }
 
-TEST (SnapshotTool, RefusesBadArgumentsWithUsage)
+TEST (SnapshotTool, RefusesBadArgumentsPointingAtTheHelp)
 {
     const TestSupport::ScratchFolder scratch;
     const juce::StringArray cases[] = {
@@ -42,7 +42,7 @@ TEST (SnapshotTool, RefusesBadArgumentsWithUsage)
     {
         const auto result = runSnapshot (arguments);
         EXPECT_EQ (result.exitCode, 2) << arguments.joinIntoString (" ");
-        EXPECT_TRUE (result.output.contains ("usage:")) << result.output;
+        EXPECT_TRUE (result.output.contains ("(see tambrel-snapshot --help)")) << result.output;
     }
 }
 
@@ -97,7 +97,7 @@ TEST (SnapshotTool, AMissingStateFileIsAFileError)
     const auto result = runSnapshot ({ "--state", scratch.file ("none.state").getFullPathName(),
                                        scratch.file ("out.png").getFullPathName() });
     EXPECT_EQ (result.exitCode, 1);
-    EXPECT_TRUE (result.output.contains ("cannot read the state file")) << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot read state file")) << result.output;
     EXPECT_FALSE (scratch.file ("out.png").exists());
 
     // A pipe would block the reader for ever.

@@ -1,6 +1,6 @@
 #include "ModelTestFiles.h"
 #include "TestSupport.h"
-#include "RenderOptions.h"
+#include "ToolError.h"
 #include "WavInputFile.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +157,7 @@ TEST_F (WavInput, RefusesWhatItCannotReadExactlyWithTheReason)
             WavInputFile input (write (c.file));
             ADD_FAILURE() << c.name << " was accepted";
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
             EXPECT_EQ (error.exitCode(), 1) << c.name;
             EXPECT_NE (std::string (error.what()).find (c.reason), std::string::npos) << c.name << ": " << error.what();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "RenderOptions.h"
+#include "ParameterSetting.h"
+#include "ToolError.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,6 +11,7 @@
 struct CaptureOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     juce::String preset;        // empty: "Default Voss" unless a state is given
     juce::String stateFile;
     std::vector<ParameterSetting> settings;
@@ -23,6 +25,6 @@ struct CaptureOptions
     // The preset to apply (possibly none), from --preset and --state.
     juce::String presetToApply() const;
 
-    // Throws a usage RenderError for anything it cannot accept.
+    // Throws a usage ToolError for anything it cannot accept (ToolCommandLine's policy).
     static CaptureOptions parse (const juce::StringArray& arguments);
 };

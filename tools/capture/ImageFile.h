@@ -14,6 +14,6 @@ namespace ImageFile
 juce::MemoryBlock wavBytes (const std::vector<float>& samples, int sampleRate);
 
 // Writes into the output's stream; the caller commits the output. Throws
-// RenderError (io) when the write fails.
+// ToolError (io) when the write fails.
 void write (const OutputFile& output, const std::vector<float>& samples, int sampleRate);
 } // namespace ImageFile

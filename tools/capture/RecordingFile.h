@@ -15,7 +15,7 @@ enum class Role { pickup, microphone };
 
 // Named "PICKUP" or "MIC" for messages ("the first channel of PICKUP" for a
 // pickup of several). A file cut short is read as far as it goes, and
-// `warning` says so (it is empty otherwise). Throws RenderError (io) when
+// `warning` says so (it is empty otherwise). Throws ToolError (io) when
 // the file cannot be read.
 BodyCapture::Recording read (const juce::File& file, Role role, juce::String& warning);
 } // namespace RecordingFile

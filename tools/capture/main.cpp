@@ -3,19 +3,16 @@
 
 #include "CaptureOptions.h"
 #include "ImageFile.h"
-#include "OfflineRenderer.h"
 #include "OutputFile.h"
-#include "ParameterCommandLine.h"
 #include "RecordingFile.h"
-#include "RenderOptions.h"
 #include "TerminalText.h"
+#include "ToolError.h"
 #include "ToolMain.h"
+#include "ToolSettings.h"
 
 #include "dsp/BodyCapture.h"
 #include "capture/CaptureChain.h"
 #include "app/CorvaneProcessor.h"
-#include "io/StateDocument.h"
-#include "app/FactoryPresets.h"
 
 #include <iostream>
 #include <vector>
@@ -82,19 +79,21 @@ juce::File resolve (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+constexpr ToolDescription tool { "tambrel-capture", helpText };
+
 void printNote (const char* kind, const juce::String& text)
 {
-    std::cerr << "tambrel-capture: " << kind << ": " << TerminalText::escape (text.toStdString()) << "\n";
+    printToolMessage (tool, kind, text);
 }
 
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 [[noreturn]] void unusable (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::io, message);
+    throw ToolError (ToolError::Kind::io, message);
 }
 
 // Nothing the user owns is overwritten by mistake: OUT never names a file
@@ -121,24 +120,9 @@ void refuseWritingWhatTheStateLoads (const juce::File& output, const CorvaneProc
 void applySettings (CorvaneProcessor& processor, const CaptureOptions& options)
 {
     if (options.stateFile.isNotEmpty())
-    {
-        OfflineRenderer renderer (processor);
-        const auto restore = renderer.restoreState (resolve (options.stateFile));
-        if (restore == OfflineRenderer::StateRestore::tooLarge)
-            unusable (options.stateFile + " is larger than any Tambrel state ("
-                      + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB)");
-        if (restore == OfflineRenderer::StateRestore::notAState)
-            unusable (options.stateFile + " is not a Tambrel state");
-        // PICKUP would play through another chain than the state's.
-        if (const auto problems = processor.voicing().getRestoreProblems(); ! problems.isEmpty())
-            unusable ("cannot load what the state " + options.stateFile + " names: " + problems.joinIntoString ("; "));
-    }
-
-    if (const auto preset = options.presetToApply(); preset.isNotEmpty())
-        FactoryPresets::apply (preset, processor.parameters);
-    for (const auto& setting : options.settings)
-        if (const auto note = ParameterCommandLine::apply (processor, setting); note.isNotEmpty())
-            printNote ("note", note);
+        ToolSettings::restoreState (processor, options.stateFile);
+    for (const auto& note : ToolSettings::applyPresetAndSettings (processor, options.presetToApply(), options.settings))
+        printNote ("note", note);
 }
 
 BodyCapture::Recording readRecording (const juce::String& path, RecordingFile::Role role)
@@ -153,11 +137,6 @@ BodyCapture::Recording readRecording (const juce::String& path, RecordingFile::R
 int run (const juce::StringArray& arguments)
 {
     const auto options = CaptureOptions::parse (arguments);
-    if (options.showHelp)
-    {
-        std::cout << helpText;
-        return 0;
-    }
 
     const auto outputFile = resolve (options.outputFile);
     refuseWritingWhatIsRead (outputFile, options);
@@ -202,5 +181,5 @@ int run (const juce::StringArray& arguments)
 
 int main (int argc, char* argv[])
 {
-    return runToolMain ("tambrel-capture", argc, argv, run);
+    return runToolMain (tool, argc, argv, run);
 }

@@ -1,6 +1,6 @@
 #include "OfflineRenderer.h"
 
-#include "io/StateDocument.h"
+#include "app/OfflineRunner.h"
 #include "io/WavWriter.h"
 
 #include <vector>
@@ -9,12 +9,7 @@ namespace
 {
 [[noreturn]] void ioError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::io, message);
-}
-
-juce::AudioChannelSet channelSetFor (int channels)
-{
-    return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    throw ToolError (ToolError::Kind::io, message);
 }
 } // namespace
 
@@ -23,23 +18,10 @@ OfflineRenderer::OfflineRenderer (juce::AudioProcessor& processorToRun)
 {
 }
 
-void OfflineRenderer::setLayout (int inputChannels, int outputChannels)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channelSetFor (inputChannels));
-    layout.outputBuses.add (channelSetFor (outputChannels));
-
-    if (! processor.setBusesLayout (layout))
-        throw RenderError (RenderError::Kind::usage, "the processor refuses " + juce::String (inputChannels)
-                                                         + " input and " + juce::String (outputChannels)
-                                                         + " output channel(s)");
-}
-
 void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
                               int blockSize, int inputChannels, int outputChannels)
 {
     const auto sampleRate = input.getSampleRate();
-    const auto totalSamples = input.getLengthInFrames();
     const auto fileChannels = input.getNumChannels();
     const auto& target = output.getTarget();
 
@@ -48,88 +30,51 @@ void OfflineRenderer::render (WavInputFile& input, const OutputFile& output,
         ioError ("cannot create a WAV writer for " + target.getFullPathName());
     WavWriter writer (output.createStream(), format, WavWriter::Layout::growable);
 
-    setLayout (inputChannels, outputChannels);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    OfflineRunner runner (processor);
+    if (! runner.prepare ({ sampleRate, blockSize, inputChannels, outputChannels }))
+        throw ToolError (ToolError::Kind::usage, "the processor refuses " + juce::String (inputChannels)
+                                                     + " input and " + juce::String (outputChannels)
+                                                     + " output channel(s)");
 
-    // A processor that reports latency is run that much past the end of the
-    // file on silence, and the start of its output is dropped, so that the
-    // result lines up with the input and is as long.
-    const auto latency = static_cast<juce::int64> (juce::jmax (0, processor.getLatencySamples()));
-    auto toDrop = latency;
-
-    const auto bufferChannels = juce::jmax (inputChannels, outputChannels);
-    juce::AudioBuffer<float> fileBlock (fileChannels, blockSize);
-    juce::AudioBuffer<float> deviceBlock (bufferChannels, blockSize);
-    juce::MidiBuffer midi;
-    std::vector<const float*> toWrite (static_cast<size_t> (outputChannels));
-
-    for (juce::int64 position = 0; position < totalSamples + latency; position += blockSize)
+    runner.beforeEachBlock = [this] (juce::int64 framesDone)
     {
-        const auto numSamples = static_cast<int> (juce::jmin<juce::int64> (blockSize, totalSamples + latency - position));
-        const auto fromFile = static_cast<int> (juce::jlimit<juce::int64> (0, numSamples, totalSamples - position));
-
-        fileBlock.setSize (fileChannels, numSamples, false, false, true);
-        fileBlock.clear();
-        if (fromFile > 0)
-            input.readNext (fileBlock, fromFile);
-
-        // A mono file feeds channel 0; a second input channel only carries
-        // the file's second channel when there is one.
-        deviceBlock.setSize (bufferChannels, numSamples, false, false, true);
-        deviceBlock.clear();
-        deviceBlock.copyFrom (0, 0, fileBlock, 0, 0, numSamples);
-        if (inputChannels == 2 && fileChannels >= 2)
-            deviceBlock.copyFrom (1, 0, fileBlock, 1, 0, numSamples);
-
         if (beforeEachBlock)
-            beforeEachBlock (position);
+            beforeEachBlock (framesDone);
+        return true;
+    };
+    runner.afterEachBlock = afterEachBlock;
 
-        processor.processBlock (deviceBlock, midi);
-
-        const auto dropped = static_cast<int> (juce::jmin<juce::int64> (toDrop, numSamples));
-        toDrop -= dropped;
-        if (dropped < numSamples)
+    // A mono file feeds channel 0; a second input channel only carries the
+    // file's second channel when there is one.
+    juce::AudioBuffer<float> fileBlock (fileChannels, blockSize);
+    const auto readFile = [&] (juce::AudioBuffer<float>& block, juce::int64, int numFrames)
+    {
+        fileBlock.setSize (fileChannels, numFrames, false, false, true);
+        input.readNext (fileBlock, numFrames);
+        block.copyFrom (0, 0, fileBlock, 0, 0, numFrames);
+        if (inputChannels == 2 && fileChannels >= 2)
+            block.copyFrom (1, 0, fileBlock, 1, 0, numFrames);
+    };
+    std::vector<const float*> toWrite (static_cast<size_t> (outputChannels));
+    const auto writeFile = [&] (const juce::AudioBuffer<float>& block, int startInBlock, int numFrames)
+    {
+        for (int channel = 0; channel < outputChannels; ++channel)
+            toWrite[static_cast<size_t> (channel)] = block.getReadPointer (channel, startInBlock);
+        if (! writer.write (toWrite.data(), numFrames))
         {
-            for (int channel = 0; channel < outputChannels; ++channel)
-                toWrite[static_cast<size_t> (channel)] = deviceBlock.getReadPointer (channel, dropped);
-            if (! writer.write (toWrite.data(), numSamples - dropped))
-            {
-                output.throwIfFailed();
-                ioError ("write error in " + target.getFullPathName());
-            }
+            output.throwIfFailed();
+            ioError ("write error in " + target.getFullPathName());
         }
+    };
 
-        if (afterEachBlock)
-            afterEachBlock (position + numSamples);
-    }
+    // The output lines up with the input and is as long, whatever latency
+    // the processor reports.
+    runner.play (input.getLengthInFrames(), readFile, writeFile);
 
-    processor.releaseResources();
+    runner.release();
     if (afterLastBlock)
         afterLastBlock();
 
     writer.finish(); // completes the header; the caller commits the file
     output.throwIfFailed();
-}
-
-OfflineRenderer::StateRestore OfflineRenderer::restoreState (const juce::File& stateFile)
-{
-    juce::MemoryBlock data;
-    if (const auto loaded = StateDocument::loadFile (stateFile, data); loaded.failed())
-        ioError ("cannot read state file: " + stateFile.getFullPathName() + ": " + loaded.getErrorMessage());
-
-    if (data.getSize() > StateDocument::maxTextBytes)
-        return StateRestore::tooLarge;
-
-    const auto xml = StateDocument::read (data.getData(), static_cast<int> (data.getSize()));
-    processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
-    return xml != nullptr && xml->hasTagName ("Parameters") ? StateRestore::restored : StateRestore::notAState;
-}
-
-void OfflineRenderer::saveState (const OutputFile& stateFile)
-{
-    juce::MemoryBlock data;
-    processor.getStateInformation (data);
-    stateFile.createStream()->write (data.getData(), data.getSize());
-    stateFile.throwIfFailed();
 }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "OutputFile.h"
-#include "RenderOptions.h"
+#include "ToolError.h"
 #include "WavInputFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 
-// Runs a processor over a WAV file block by block, as an audio device would:
-// the file's sample rate is the device rate, every block but the last has
-// the chosen size, and the result is written as 32-bit float WAV.
+// Runs a processor over a WAV file block by block, as an audio device would
+// (an OfflineRunner at the file's sample rate), and writes the result,
+// lined up with the input and as long, as 32-bit float WAV.
 class OfflineRenderer
 {
 public:
@@ -25,20 +25,10 @@ public:
     std::function<void()> afterLastBlock;
 
     // Renders into the output's stream; the caller commits the output.
-    // Throws RenderError (usage for a refused layout, io for files).
+    // Throws ToolError (usage for a refused layout, io for files).
     void render (WavInputFile& input, const OutputFile& output,
                  int blockSize, int inputChannels, int outputChannels);
 
-    // Restores a state file into the processor. Throws RenderError (io)
-    // when the file cannot be read (it is missing, or not a regular file:
-    // a pipe would block for ever); a file that is not a state is ignored
-    // by the processor and reported here.
-    enum class StateRestore { restored, notAState, tooLarge };
-    StateRestore restoreState (const juce::File& stateFile);
-    void saveState (const OutputFile& stateFile);
-
 private:
-    void setLayout (int inputChannels, int outputChannels);
-
     juce::AudioProcessor& processor;
 };

@@ -23,7 +23,7 @@ ParameterAutomation::ParameterAutomation (juce::AudioProcessor& processor, const
     {
         const auto frame = frameAt (change.seconds, sampleRate, lengthInFrames);
         if (frame >= lengthInFrames)
-            throw RenderError (RenderError::Kind::usage,
+            throw ToolError (ToolError::Kind::usage,
                                change.asTyped + ": " + change.seconds + " s is past the end of INPUT ("
                                    + describeSeconds (static_cast<double> (lengthInFrames) / sampleRate) + " s)");
 
@@ -31,9 +31,9 @@ ParameterAutomation::ParameterAutomation (juce::AudioProcessor& processor, const
         {
             events.push_back ({ frame, ParameterCommandLine::check (processor, change.setting) });
         }
-        catch (const RenderError& error)
+        catch (const ToolError& error)
         {
-            throw RenderError (RenderError::Kind::usage, change.asTyped + ": " + error.what());
+            throw ToolError (ToolError::Kind::usage, change.asTyped + ": " + error.what());
         }
 
         if (const auto& note = events.back().setting.roundingNote; note.isNotEmpty())

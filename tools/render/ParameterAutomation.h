@@ -15,7 +15,7 @@ class ParameterAutomation
 public:
     // Checks every change before anything is rendered: its time must fall
     // inside the input (sampleRate, lengthInFrames) and its setting must be
-    // one --set would take. Throws a usage RenderError naming the argument.
+    // one --set would take. Throws a usage ToolError naming the argument.
     ParameterAutomation (juce::AudioProcessor& processor, const std::vector<ParameterChange>& changes,
                          double sampleRate, juce::int64 lengthInFrames);
 

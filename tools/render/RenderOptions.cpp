@@ -1,14 +1,14 @@
 #include "RenderOptions.h"
 
 #include "DecimalNumber.h"
-
-#include "app/FactoryPresets.h"
+#include "ToolCommandLine.h"
+#include "ToolError.h"
 
 namespace
 {
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 int parseInteger (const juce::String& option, const juce::String& text, int lowest, int highest)
@@ -25,13 +25,6 @@ int parseInteger (const juce::String& option, const juce::String& text, int lowe
     return static_cast<int> (value);
 }
 
-ParameterSetting parseSetting (const juce::String& option, const juce::String& text)
-{
-    if (! text.contains ("="))
-        usageError (option + " needs ID=VALUE, got \"" + text + "\"");
-    return { text.upToFirstOccurrenceOf ("=", false, false).trim(), text.fromFirstOccurrenceOf ("=", false, false).trim() };
-}
-
 ParameterChange parseChange (const juce::String& secondsText, const juce::String& settingText)
 {
     const auto asTyped = "--at " + secondsText + " " + settingText;
@@ -42,110 +35,56 @@ ParameterChange parseChange (const juce::String& secondsText, const juce::String
     if (time->isNegative())
         usageError (asTyped + ": the time must not be negative");
 
-    return { seconds, parseSetting ("--at", settingText), asTyped };
+    return { seconds, ToolCommandLine::settingFrom ("--at", settingText), asTyped };
 }
-
 } // namespace
 
 RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 {
     RenderOptions options;
-    juce::StringArray positional;
+    ToolCommandLine commandLine ({ "INPUT.wav", "OUTPUT.wav" });
 
-    for (int i = 0; i < arguments.size(); ++i)
+    commandLine.addFlag ("--list-params", [&] { options.listParameters = true; }, ToolCommandLine::Files::notNeeded);
+    commandLine.addOption ("--at", 2, "--at needs SECONDS and ID=VALUE, e.g. --at 12.5 bodyMix=0",
+                           [&] (const juce::StringArray& values) { options.changes.push_back (parseChange (values[0], values[1])); });
+    commandLine.addFlag ("--tuner", [&] { options.tuner = true; });
+    commandLine.addOption ("--block", [&] (const juce::String& value) { options.blockSize = parseInteger ("--block", value, 1, 65536); });
+    commandLine.addOption ("--in-channels", [&] (const juce::String& value)
+                           { options.inputChannels = parseInteger ("--in-channels", value, 1, 2); });
+    commandLine.addOption ("--out-channels", [&] (const juce::String& value)
+                           { options.outputChannels = parseInteger ("--out-channels", value, 1, 2); });
+    commandLine.addPathOption ("--record", [&] (const juce::String& path) { options.recordFolder = path; });
+    commandLine.addPathOption ("--model", [&] (const juce::String& path) { options.modelFile = path; });
+    commandLine.addPathOption ("--ir", [&] (const juce::String& path) { options.irFile = path; });
+    commandLine.addPathOption ("--body-ir", [&] (const juce::String& path) { options.bodyImageFile = path; });
+    commandLine.addOption ("--body-image", [&] (const juce::String& name)
     {
-        const auto& argument = arguments[i];
+        if (name != "steel" && name != "nylon")
+            usageError ("unknown built-in body image \"" + name + "\"; the images are steel and nylon");
+        options.builtInImage = name;
+    });
+    commandLine.addPathOption ("--save-state", [&] (const juce::String& path) { options.saveStateFile = path; });
 
-        const auto nextValue = [&]() -> juce::String
-        {
-            if (i + 1 >= arguments.size())
-                usageError (argument + " needs a value");
-            return arguments[++i];
-        };
-        const auto nextPath = [&]() -> juce::String
-        {
-            const auto path = nextValue();
-            if (path.isEmpty())
-                usageError (argument + " needs a path, got an empty one");
-            return path;
-        };
+    commandLine.addCheck ([&]
+    {
+        if (options.builtInImage.isNotEmpty() && options.bodyImageFile.isNotEmpty())
+            usageError ("--body-image and --body-ir both choose the body image; give one of them");
+        if (options.tuner && options.blockSize > largestTunerBlock)
+            usageError ("--tuner needs a --block of " + juce::String (largestTunerBlock) + " samples or less");
+        if (options.recordFolder.isNotEmpty() && options.blockSize > largestRecordBlock)
+            usageError ("--record needs a --block of " + juce::String (largestRecordBlock) + " samples or less");
+    });
 
-        if (argument == "--help" || argument == "-h")
-            options.showHelp = true;
-        else if (argument == "--list-params")
-            options.listParameters = true;
-        else if (argument == "--set")
-            options.settings.push_back (parseSetting (argument, nextValue()));
-        else if (argument == "--at")
-        {
-            if (i + 2 >= arguments.size())
-                usageError ("--at needs SECONDS and ID=VALUE, e.g. --at 12.5 bodyMix=0");
-            const auto seconds = arguments[++i];
-            options.changes.push_back (parseChange (seconds, arguments[++i]));
-        }
-        else if (argument == "--tuner")
-            options.tuner = true;
-        else if (argument == "--block")
-            options.blockSize = parseInteger (argument, nextValue(), 1, 65536);
-        else if (argument == "--in-channels")
-            options.inputChannels = parseInteger (argument, nextValue(), 1, 2);
-        else if (argument == "--out-channels")
-            options.outputChannels = parseInteger (argument, nextValue(), 1, 2);
-        else if (argument == "--record")
-            options.recordFolder = nextPath();
-        else if (argument == "--model")
-            options.modelFile = nextPath();
-        else if (argument == "--ir")
-            options.irFile = nextPath();
-        else if (argument == "--body-ir")
-            options.bodyImageFile = nextPath();
-        else if (argument == "--body-image")
-        {
-            options.builtInImage = nextValue();
-            if (options.builtInImage != "steel" && options.builtInImage != "nylon")
-                usageError ("unknown built-in body image \"" + options.builtInImage + "\"; the images are steel and nylon");
-        }
-        else if (argument == "--state")
-            options.stateFile = nextPath();
-        else if (argument == "--save-state")
-            options.saveStateFile = nextPath();
-        else if (argument == "--preset")
-        {
-            options.preset = nextValue();
-            if (! FactoryPresets::contains (options.preset))
-            {
-                juce::StringArray names;
-                for (const auto* name : FactoryPresets::names())
-                    names.add (juce::String ("\"") + name + "\"");
-                usageError ("unknown preset \"" + options.preset + "\"; the presets are "
-                            + names.joinIntoString (", "));
-            }
-        }
-        else if (argument.startsWith ("-") && argument != "-")
-            usageError ("unknown option " + argument);
-        else
-            positional.add (argument);
+    const auto parsed = commandLine.parse (arguments);
+    options.showHelp = parsed.showHelp;
+    options.showVersion = parsed.showVersion;
+    options.preset = parsed.preset;
+    options.stateFile = parsed.stateFile;
+    options.settings = parsed.settings;
+    if (parsed.files.size() == 2)
+    {
+        options.inputFile = parsed.files[0];
+        options.outputFile = parsed.files[1];
     }
-
-    if (options.showHelp || options.listParameters)
-        return options;
-
-    if (options.builtInImage.isNotEmpty() && options.bodyImageFile.isNotEmpty())
-        usageError ("--body-image and --body-ir both choose the body image; give one of them");
-
-    if (options.tuner && options.blockSize > largestTunerBlock)
-        usageError ("--tuner needs a --block of " + juce::String (largestTunerBlock) + " samples or less");
-
-    if (options.recordFolder.isNotEmpty() && options.blockSize > largestRecordBlock)
-        usageError ("--record needs a --block of " + juce::String (largestRecordBlock) + " samples or less");
-
-    if (positional.size() != 2)
-        usageError ("expected INPUT.wav and OUTPUT.wav, got " + juce::String (positional.size()) + " file argument(s)");
-
-    if (positional[0].isEmpty() || positional[1].isEmpty())
-        usageError ("INPUT.wav and OUTPUT.wav need paths, got an empty one");
-
-    options.inputFile = positional[0];
-    options.outputFile = positional[1];
     return options;
 }

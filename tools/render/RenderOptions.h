@@ -1,34 +1,10 @@
 #pragma once
 
+#include "ParameterSetting.h"
+
 #include <juce_core/juce_core.h>
 
-#include <stdexcept>
 #include <vector>
-
-// A failure the renderer reports with a message and an exit code that
-// scripts can rely on: 2 for bad arguments, 1 for files that cannot be
-// read or written.
-class RenderError : public std::runtime_error
-{
-public:
-    enum class Kind { usage, io };
-
-    RenderError (Kind errorKind, const juce::String& message)
-        : std::runtime_error (message.toStdString()), kind (errorKind) {}
-
-    int exitCode() const noexcept { return kind == Kind::usage ? 2 : 1; }
-    bool isUsageError() const noexcept { return kind == Kind::usage; }
-
-private:
-    Kind kind;
-};
-
-// One --set ID=VALUE argument, as typed.
-struct ParameterSetting
-{
-    juce::String id;
-    juce::String value;
-};
 
 // One --at SECONDS ID=VALUE argument: a time checked to be a decimal number
 // of seconds, not negative, and the setting to make then.
@@ -43,6 +19,7 @@ struct ParameterChange
 struct RenderOptions
 {
     bool showHelp = false;
+    bool showVersion = false;
     bool listParameters = false;
     bool tuner = false;
     std::vector<ParameterSetting> settings;
@@ -69,6 +46,6 @@ struct RenderOptions
     // well inside that while the disk catches up.
     static constexpr int largestRecordBlock = 16384;
 
-    // Throws a usage RenderError for anything it cannot accept.
+    // Throws a usage ToolError for anything it cannot accept.
     static RenderOptions parse (const juce::StringArray& arguments);
 };

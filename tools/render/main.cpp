@@ -5,17 +5,12 @@
 #include "ParameterAutomation.h"
 #include "ParameterCommandLine.h"
 #include "RenderOptions.h"
-#include "TerminalText.h"
+#include "ToolError.h"
 #include "ToolMain.h"
+#include "ToolSettings.h"
 #include "WavInputFile.h"
 
 #include "app/CorvaneProcessor.h"
-#include "io/StateDocument.h"
-#include "app/FactoryPresets.h"
-#include "engine/BodyImage.h"
-#include "recorder/Recorder.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <filesystem>
@@ -58,10 +53,11 @@ options:
                       one; --set bodyMix=PERCENT sets how much is heard
   --body-image NAME   play a built-in body image: steel (a steel-string
                       guitar, the default) or nylon (a nylon-string one)
-  --state FILE        restore a saved state before the --set values; a
-                      model, response or body image it names that cannot
-                      be loaded (and whose samples it does not carry) stops
-                      the render
+  --state FILE        restore a saved state (as the app or a host saves it)
+                      before the --set values; a file that is not a
+                      Tambrel state, or one naming a model, response or
+                      body image that cannot be loaded (and whose samples
+                      it does not carry), stops the render
   --preset NAME       apply a factory preset after --state and before the
                       --set values: "Default Voss", "Gentle Voss",
                       "Serenade Voss", "Gritty Voss" or "Dreaming Voss"
@@ -91,7 +87,8 @@ it false the guitar passes through with its gains and the capo only.
 
 exit status: 0 success, 1 a file could not be read or written (the input
              is not a readable WAV file, a model, response or state cannot
-             be read, also one a state names, an output cannot be written
+             be read, also one a state names, the --state file is not a
+             Tambrel state, an output cannot be written
              and synced to the disk, the recording failed),
              2 bad arguments (including an output that names a file the
              render reads)
@@ -108,19 +105,21 @@ juce::File resolve (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+constexpr ToolDescription tool { "tambrel-render", helpText };
+
 void printWarning (const juce::String& text)
 {
-    std::cerr << "tambrel-render: warning: " << TerminalText::escape (text.toStdString()) << "\n";
+    printToolMessage (tool, "warning", text);
 }
 
 void printNote (const juce::String& text)
 {
-    std::cerr << "tambrel-render: note: " << TerminalText::escape (text.toStdString()) << "\n";
+    printToolMessage (tool, "note", text);
 }
 
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 // A file the render reads or writes, with the name the user knows it by.
@@ -177,21 +176,21 @@ void printTunerReadings (CorvaneProcessor& processor, OfflineRenderer& renderer)
 void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineRenderer& renderer)
 {
     if (folder.exists() && ! folder.isDirectory())
-        throw RenderError (RenderError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
     if (! folder.isDirectory() && ! folder.createDirectory())
-        throw RenderError (RenderError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
-    processor.recorder().setRecordingsFolder (folder);
+        throw ToolError (ToolError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
+    processor.setRecordingsFolder (folder);
 
     renderer.beforeEachBlock = [&processor] (juce::int64 samplesDone)
     {
         if (samplesDone == 0)
         {
             processor.startRecording();
-            if (processor.recorder().recordState.load() != Recorder::recording)
-                throw RenderError (RenderError::Kind::io, "cannot record into " + processor.recorder().getRecordingsFolder().getFullPathName());
+            if (processor.recorder.recordState.load() != Recorder::recording)
+                throw ToolError (ToolError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
         }
-        if (! processor.recorder().waitForRoom (processor.getBlockSize(), 30000))
-            throw RenderError (RenderError::Kind::io, "the recording fell behind: the disk is too slow");
+        if (! processor.recorder.waitForRoom (processor.getBlockSize(), 30000))
+            throw ToolError (ToolError::Kind::io, "the recording fell behind: the disk is too slow");
     };
     renderer.afterLastBlock = [&processor]
     {
@@ -213,7 +212,7 @@ void checkRecording (const CorvaneProcessor& processor)
         reader != nullptr && reader->sampleRate > 0.0)
         kept = "; it holds the first " + juce::String (static_cast<double> (reader->lengthInSamples) / reader->sampleRate, 2)
                + " s, all that reached the disk";
-    throw RenderError (RenderError::Kind::io, "the recording " + take.getFullPathName() + " stopped short: "
+    throw ToolError (ToolError::Kind::io, "the recording " + take.getFullPathName() + " stopped short: "
                                                   + recorder.getWriteFailure() + kept);
 }
 
@@ -223,20 +222,20 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
 {
     juce::String whyNot;
     if (options.modelFile.isNotEmpty()
-        && ! processor.voicing().loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
+        && ! processor.loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
+        throw ToolError (ToolError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
 
     if (options.irFile.isNotEmpty()
-        && ! processor.voicing().loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
+        && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
+        throw ToolError (ToolError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
     if (options.bodyImageFile.isNotEmpty()
-        && ! processor.voicing().loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
+        && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
+        throw ToolError (ToolError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
 
     if (options.builtInImage.isNotEmpty()
-        && ! processor.voicing().loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
-        throw RenderError (RenderError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
+        && ! processor.loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
+        throw ToolError (ToolError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
 
     if (options.irFile.isNotEmpty() && processor.voicing().getModelPath().isEmpty())
         printNote ("the impulse response is only applied after a model (--model)");
@@ -260,22 +259,13 @@ void automateParameters (ParameterAutomation& automation, OfflineRenderer& rende
 
 void applySettings (CorvaneProcessor& processor, const RenderOptions& options)
 {
-    if (options.preset.isNotEmpty())
-        FactoryPresets::apply (options.preset, processor.parameters);
-    for (const auto& setting : options.settings)
-        if (const auto note = ParameterCommandLine::apply (processor, setting); note.isNotEmpty())
-            printNote (note);
+    for (const auto& note : ToolSettings::applyPresetAndSettings (processor, options.preset, options.settings))
+        printNote (note);
 }
 
 int run (const juce::StringArray& arguments)
 {
     const auto options = RenderOptions::parse (arguments);
-    if (options.showHelp)
-    {
-        std::cout << helpText;
-        return 0;
-    }
-
     CorvaneProcessor processor;
     if (options.listParameters)
     {
@@ -295,19 +285,8 @@ int run (const juce::StringArray& arguments)
         printWarning (options.inputFile + " is truncated: its data chunk declares " + juce::String (input.getDeclaredFrames())
                       + " frames, the file holds " + juce::String (input.getLengthInFrames()) + "; rendering those");
 
-    OfflineRenderer renderer (processor);
     if (options.stateFile.isNotEmpty())
-    {
-        const auto restore = renderer.restoreState (resolve (options.stateFile));
-        if (restore == OfflineRenderer::StateRestore::tooLarge)
-            printWarning (options.stateFile + " is larger than any Tambrel state ("
-                          + juce::String (StateDocument::maxTextBytes / (1024 * 1024)) + " MB); it was ignored");
-        else if (restore == OfflineRenderer::StateRestore::notAState)
-            printWarning (options.stateFile + " is not a Tambrel state; it was ignored");
-        else if (const auto problems = processor.voicing().getRestoreProblems(); ! problems.isEmpty())
-            throw RenderError (RenderError::Kind::io, "cannot load what the state " + options.stateFile
-                                                          + " names: " + problems.joinIntoString ("; "));
-    }
+        ToolSettings::restoreState (processor, options.stateFile);
 
     loadModelFiles (processor, options);
     applySettings (processor, options);
@@ -334,6 +313,7 @@ int run (const juce::StringArray& arguments)
     if (options.saveStateFile.isNotEmpty())
         stateOutput.emplace (written[1].file, "the state file");
 
+    OfflineRenderer renderer (processor);
     if (options.tuner)
         printTunerReadings (processor, renderer);
     if (options.recordFolder.isNotEmpty())
@@ -342,7 +322,7 @@ int run (const juce::StringArray& arguments)
 
     renderer.render (input, output, options.blockSize, options.inputChannels, options.outputChannels);
     if (stateOutput)
-        renderer.saveState (*stateOutput);
+        ToolSettings::saveState (processor, *stateOutput);
 
     output.commit();
     if (stateOutput)
@@ -355,5 +335,5 @@ int run (const juce::StringArray& arguments)
 
 int main (int argc, char* argv[])
 {
-    return runToolMain ("tambrel-render", argc, argv, run);
+    return runToolMain (tool, argc, argv, run);
 }

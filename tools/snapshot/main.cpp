@@ -1,11 +1,16 @@
 // tambrel-snapshot: paints the real editor offscreen into a PNG, without a display.
 //
-//   tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing|capture]
-//                    [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png
+//   tambrel-snapshot [--size WxH] [--state FILE] [--preset NAME] [--set ID=VALUE ...] [--home DIR]
+//                    [--show presets|settings|voicing|capture] [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png
+
+#include "ToolCommandLine.h"
+#include "ToolError.h"
+#include "ToolMain.h"
+#include "ToolSettings.h"
 
 #include "editor/CorvaneEditor.h"
 #include "app/CorvaneProcessor.h"
-#include "io/StateDocument.h"
+#include "app/OfflineRunner.h"
 #include "io/SafeOutputFile.h"
 #include "recorder/Recorder.h"
 
@@ -15,22 +20,28 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <vector>
 
 namespace
 {
-constexpr int exitOk = 0, exitFileError = 1, exitUsage = 2;
-
-const char* const usage =
-    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--home DIR] [--show presets|settings|voicing|capture]\n"
-    "                        [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png\n"
+constexpr auto helpText =
+    "usage: tambrel-snapshot [--size WxH] [--state FILE] [--preset NAME] [--set ID=VALUE ...] [--home DIR]\n"
+    "                        [--show presets|settings|voicing|capture] [--tuner FREQ,NOTE,CENTS] [--recording]\n"
+    "                        [--capture] OUT.png\n"
     "\n"
     "Builds Tambrel's processor and editor offscreen (no display needed), lays the\n"
     "editor out at the given size and writes what it paints to OUT.png.\n"
     "\n"
     "  --size WxH    editor size in pixels (default 1600x900; at least 800x500)\n"
-    "  --state FILE  restore a saved state first (as the app or a host saves it)\n"
+    "  --state FILE  restore a saved state first (as the app or a host saves it);\n"
+    "                a file that is not a Tambrel state, or one naming a model,\n"
+    "                response or image that cannot be loaded, is refused\n"
+    "  --preset NAME apply a factory preset after --state and before the --set\n"
+    "                values: \"Default Voss\", \"Gentle Voss\", \"Serenade Voss\",\n"
+    "                \"Gritty Voss\" or \"Dreaming Voss\"\n"
+    "  --set ID=VALUE\n"
+    "                set a parameter to a plain value, as tambrel-render --set\n"
+    "                does (repeatable; see tambrel-render --list-params)\n"
     "  --home DIR    use DIR as the home folder (default: a new temporary folder,\n"
     "                removed afterwards, so your own settings are never touched)\n"
     "  --show presets|settings|voicing|capture\n"
@@ -47,14 +58,29 @@ const char* const usage =
     "                strings (input 1) and the same through a body-like colour\n"
     "                (input 2), so the panel shows a finished image; the image\n"
     "                is saved into the Images folder under the home\n"
+    "  --help        show this text\n"
     "  --version     show the version\n"
     "\n"
-    "Exit status: 0 written, 1 a file could not be read or written, 2 bad arguments.\n";
+    "Exit status: 0 written, 1 a file could not be read or written (the --state\n"
+    "file among them), 2 bad arguments.\n";
+
+constexpr ToolDescription tool { "tambrel-snapshot", helpText };
+
+[[noreturn]] void usageError (const juce::String& message)
+{
+    throw ToolError (ToolError::Kind::usage, message);
+}
+
+[[noreturn]] void fileError (const juce::String& message)
+{
+    throw ToolError (ToolError::Kind::io, message);
+}
 
 struct Options
 {
     int width = 1600, height = 900;
-    juce::String stateFile, home, output, show;
+    juce::String stateFile, preset, home, output, show;
+    std::vector<ParameterSetting> settings;
     bool tuner = false, recording = false, capture = false;
     float tunerFrequency = 0.0f, tunerCents = 0.0f;
     int tunerNote = -1;
@@ -75,81 +101,45 @@ bool parseTuner (const juce::String& value, Options& options)
            && options.tunerNote >= -1 && options.tunerNote <= 127;
 }
 
-std::optional<Options> parse (const juce::StringArray& args, juce::String& error)
+void parseSize (const juce::String& value, Options& options)
+{
+    const auto w = value.upToFirstOccurrenceOf ("x", false, false);
+    const auto h = value.fromFirstOccurrenceOf ("x", false, false);
+    if (! w.containsOnly ("0123456789") || ! h.containsOnly ("0123456789") || w.isEmpty() || h.isEmpty()
+        || w.length() > 5 || h.length() > 5)
+        usageError ("--size takes WIDTHxHEIGHT, for example 1600x900 (got \"" + value + "\")");
+    options.width = w.getIntValue();
+    options.height = h.getIntValue();
+    if (options.width < 800 || options.height < 500 || options.width > 8192 || options.height > 8192)
+        usageError ("--size must be between 800x500 and 8192x8192 (got " + value + ")");
+}
+
+Options parse (const juce::StringArray& arguments)
 {
     Options options;
-    for (int i = 0; i < args.size(); ++i)
+    ToolCommandLine commandLine ({ "OUT.png" });
+    commandLine.addOption ("--size", [&] (const juce::String& value) { parseSize (value, options); });
+    commandLine.addPathOption ("--home", [&] (const juce::String& path) { options.home = path; });
+    commandLine.addOption ("--show", [&] (const juce::String& panel)
     {
-        const auto& arg = args[i];
-        const auto needsValue = arg == "--size" || arg == "--state" || arg == "--home" || arg == "--show" || arg == "--tuner";
-        if (needsValue && i + 1 >= args.size())
-        {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
-        if (arg == "--size")
-        {
-            const auto value = args[++i];
-            const auto w = value.upToFirstOccurrenceOf ("x", false, false);
-            const auto h = value.fromFirstOccurrenceOf ("x", false, false);
-            if (! w.containsOnly ("0123456789") || ! h.containsOnly ("0123456789") || w.isEmpty() || h.isEmpty()
-                || w.length() > 5 || h.length() > 5)
-            {
-                error = "--size takes WIDTHxHEIGHT, for example 1600x900 (got \"" + value + "\")";
-                return std::nullopt;
-            }
-            options.width = w.getIntValue();
-            options.height = h.getIntValue();
-            if (options.width < 800 || options.height < 500 || options.width > 8192 || options.height > 8192)
-            {
-                error = "--size must be between 800x500 and 8192x8192 (got " + value + ")";
-                return std::nullopt;
-            }
-        }
-        else if (arg == "--state")
-            options.stateFile = args[++i];
-        else if (arg == "--home")
-            options.home = args[++i];
-        else if (arg == "--show")
-        {
-            options.show = args[++i];
-            if (options.show != "presets" && options.show != "settings" && options.show != "voicing" && options.show != "capture")
-            {
-                error = "--show takes presets, settings, voicing or capture (got \"" + options.show + "\")";
-                return std::nullopt;
-            }
-        }
-        else if (arg == "--tuner")
-        {
-            options.tuner = true;
-            if (! parseTuner (args[++i], options))
-            {
-                error = "--tuner takes FREQUENCY,NOTE,CENTS, for example 440,69,0 (got \"" + args[i] + "\")";
-                return std::nullopt;
-            }
-        }
-        else if (arg == "--recording")
-            options.recording = true;
-        else if (arg == "--capture")
-            options.capture = true;
-        else if (arg.startsWith ("-"))
-        {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
-        else if (options.output.isEmpty())
-            options.output = arg;
-        else
-        {
-            error = "only one output file, please (got \"" + options.output + "\" and \"" + arg + "\")";
-            return std::nullopt;
-        }
-    }
-    if (options.output.isEmpty())
+        if (panel != "presets" && panel != "settings" && panel != "voicing" && panel != "capture")
+            usageError ("--show takes presets, settings, voicing or capture (got \"" + panel + "\")");
+        options.show = panel;
+    });
+    commandLine.addOption ("--tuner", [&] (const juce::String& reading)
     {
-        error = "no output file given";
-        return std::nullopt;
-    }
+        options.tuner = true;
+        if (! parseTuner (reading, options))
+            usageError ("--tuner takes FREQUENCY,NOTE,CENTS, for example 440,69,0 (got \"" + reading + "\")");
+    });
+    commandLine.addFlag ("--recording", [&] { options.recording = true; });
+    commandLine.addFlag ("--capture", [&] { options.capture = true; });
+
+    const auto parsed = commandLine.parse (arguments);
+    options.stateFile = parsed.stateFile;
+    options.preset = parsed.preset;
+    options.settings = parsed.settings;
+    options.output = parsed.files[0];
     return options;
 }
 
@@ -186,27 +176,30 @@ private:
     bool temporary = false, usable = false;
 };
 
+// The device the pictures pretend to play through.
+void prepareAsADevice (OfflineRunner& runner, int inputChannels)
+{
+    if (! runner.prepare ({ 48000.0, 512, inputChannels, 2 }))
+        throw std::runtime_error ("the processor refuses " + std::to_string (inputChannels) + " input channel(s)");
+}
+
 // A few seconds of plucked chords, played block by block into a running
 // recording, so the level history and the time have something to show.
-void playIntoARecording (CorvaneProcessor& processor)
+void playIntoARecording (CorvaneProcessor& processor, OfflineRunner& runner)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
-    processor.setPlayConfigDetails (1, 2, rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
+    prepareAsADevice (runner, 1);
     processor.startRecording();
 
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
     juce::Random random (7);
     const double strums[] = { 0.0, 0.9, 1.5, 2.4, 3.1, 3.6, 4.4 };
     double phase[6] = {};
     const double strings[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
-    for (int start = 0; start < static_cast<int> (5.0 * rate); start += blockSize)
+    const auto pluck = [&] (juce::AudioBuffer<float>& block, juce::int64 start, int numFrames)
     {
-        block.clear();
         auto* samples = block.getWritePointer (0);
-        for (int i = 0; i < blockSize; ++i)
+        for (int i = 0; i < numFrames; ++i)
         {
             const auto t = static_cast<double> (start + i) / rate;
             double sinceStrum = 1.0e9;
@@ -222,18 +215,19 @@ void playIntoARecording (CorvaneProcessor& processor)
             samples[i] = static_cast<float> (0.08 * value * std::exp (-2.5 * sinceStrum)
                                              + 0.002 * (random.nextDouble() - 0.5));
         }
-        processor.processBlock (block, midi);
-    }
+    };
+    // Five seconds in whole blocks; the recording goes on into the picture.
+    constexpr auto wholeBlocks = (static_cast<juce::int64> (5.0 * rate) + blockSize - 1) / blockSize;
+    runner.play (wholeBlocks * blockSize, pluck, {}, OfflineRunner::Latency::asPlayed);
 }
 
 // Plucked strings on input 1 and, on input 2, the same 3 ms later through a
 // body-like colour (a low resonance, a scooped middle, some air), played
-// block by block into a capture in the editor's capture panel; true once
+// block by block (the runner prepared for two inputs) into a capture in the editor's capture panel; true once
 // the panel shows the saved image.
-bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
+bool captureATake (OfflineRunner& runner, CorvaneEditor& editor)
 {
     constexpr double rate = 48000.0;
-    constexpr int blockSize = 512;
     auto& panel = editor.getCapturePanel();
     editor.showCapture();
     panel.setLengthSeconds (10.0);
@@ -250,13 +244,11 @@ bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
     const int notes[] = { 40, 47, 52, 55, 59, 64, 45, 52, 57, 60, 64, 69, 43, 50, 55, 59, 62, 67 };
     std::vector<std::vector<float>> strings;
     std::vector<size_t> positions;
-    juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
     const auto pluckEvery = static_cast<int> (0.35 * rate);
-    for (int start = 0; panel.getSession().getPhase() == CaptureSession::Phase::recording && start < static_cast<int> (12.0 * rate);
-         start += blockSize)
+    const auto playBothInputs = [&] (juce::AudioBuffer<float>& block, juce::int64 blockStart, int numFrames)
     {
-        for (int i = 0; i < blockSize; ++i)
+        const auto start = static_cast<int> (blockStart);
+        for (int i = 0; i < numFrames; ++i)
         {
             if ((start + i) % pluckEvery == 0)
             {
@@ -291,9 +283,11 @@ bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
             strings.erase (strings.begin());
             positions.erase (positions.begin());
         }
-        processor.processBlock (block, midi);
-        panel.poll();
-    }
+    };
+    runner.beforeEachBlock = [&panel] (juce::int64) { return panel.getSession().getPhase() == CaptureSession::Phase::recording; };
+    runner.afterEachBlock = [&panel] (juce::int64) { panel.poll(); };
+    runner.play (static_cast<juce::int64> (12.0 * rate), playBothInputs, {}, OfflineRunner::Latency::asPlayed);
+
     for (int waited = 0; waited < 600 && panel.getSession().getPhase() == CaptureSession::Phase::computing; ++waited)
     {
         juce::Thread::sleep (50);
@@ -307,40 +301,25 @@ bool captureATake (CorvaneProcessor& processor, CorvaneEditor& editor)
 
 int snapshot (const Options& options)
 {
-    const juce::ScopedJuceInitialiser_GUI juce;
     const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     // Checked, and its temporary file made, before the picture is taken. A
     // picture is a file: a device is refused too.
     SafeOutputFile output (out);
     if (! output.isOpen() || output.writesStraightToDevice())
-    {
-        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName() << ": "
-                  << (output.isOpen() ? juce::String ("it is a device") : output.getOpenResult().getErrorMessage()) << "\n";
-        return exitFileError;
-    }
+        fileError ("cannot write " + out.getFullPathName() + ": "
+                   + (output.isOpen() ? juce::String ("it is a device") : output.getOpenResult().getErrorMessage()));
 
     CorvaneProcessor processor { &CorvaneEditor::create };
-
     if (options.stateFile.isNotEmpty())
-    {
-        juce::MemoryBlock state;
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.stateFile);
-        if (const auto loaded = StateDocument::loadFile (file, state); loaded.failed())
-        {
-            std::cerr << "tambrel-snapshot: cannot read the state file " << file.getFullPathName() << ": "
-                      << loaded.getErrorMessage() << "\n";
-            return exitFileError;
-        }
-        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    }
+        ToolSettings::restoreState (processor, options.stateFile);
+    for (const auto& note : ToolSettings::applyPresetAndSettings (processor, options.preset, options.settings))
+        printToolMessage (tool, "note", note);
 
+    OfflineRunner runner (processor);
     if (options.recording)
-        playIntoARecording (processor);
+        playIntoARecording (processor, runner);
     else if (options.capture)
-    {
-        processor.setPlayConfigDetails (2, 2, 48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
-    }
+        prepareAsADevice (runner, 2);
 
     std::unique_ptr<CorvaneEditor> editor (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (options.width, options.height);
@@ -360,11 +339,8 @@ int snapshot (const Options& options)
         editor->showVoicing();
     else if (options.show == "capture")
         editor->showCapture();
-    if (options.capture && ! captureATake (processor, *editor))
-    {
-        std::cerr << "tambrel-snapshot: the capture gave no image: " << editor->getCapturePanel().getMessage() << "\n";
-        return exitFileError;
-    }
+    if (options.capture && ! captureATake (runner, *editor))
+        fileError ("the capture gave no image: " + editor->getCapturePanel().getMessage());
 
     // Paint once so the recorder knows its screen width, then let the timer
     // run for a second, as it would on screen, and take the picture.
@@ -377,53 +353,25 @@ int snapshot (const Options& options)
 
     juce::MemoryOutputStream png;
     if (! juce::PNGImageFormat().writeImageToStream (image, png))
-    {
-        std::cerr << "tambrel-snapshot: cannot make a PNG of the picture\n";
-        return exitFileError;
-    }
+        fileError ("cannot make a PNG of the picture");
     output.createStream()->write (png.getData(), png.getDataSize());
     if (const auto written = output.commit(); written.failed())
-    {
-        std::cerr << "tambrel-snapshot: cannot write " << out.getFullPathName() << ": " << written.getErrorMessage() << "\n";
-        return exitFileError;
-    }
+        fileError ("cannot write " + out.getFullPathName() + ": " + written.getErrorMessage());
     std::cout << out.getFullPathName() << " (" << image.getWidth() << "x" << image.getHeight() << ")\n";
-    return exitOk;
+    return 0;
+}
+
+int run (const juce::StringArray& arguments)
+{
+    const auto options = parse (arguments);
+    const HomeFolder home (options.home);
+    if (! home.isUsable())
+        fileError ("cannot use " + home.path() + " as the home folder");
+    return snapshot (options);
 }
 } // namespace
 
-int main (int argc, char** argv)
+int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    if (args.contains ("--help") || args.contains ("-h"))
-    {
-        std::cout << usage;
-        return exitOk;
-    }
-    if (args.contains ("--version"))
-    {
-        std::cout << "tambrel-snapshot " << TAMBREL_VERSION << "\n";
-        return exitOk;
-    }
-
-    juce::String error;
-    const auto options = parse (args, error);
-    if (! options)
-    {
-        std::cerr << "tambrel-snapshot: " << error << "\n\n" << usage;
-        return exitUsage;
-    }
-
-    // The picture's temporary file goes with a signal that stops the command.
-    SignalCleanup::removeFilesOnSignals();
-    const HomeFolder home (options->home);
-    if (! home.isUsable())
-    {
-        std::cerr << "tambrel-snapshot: cannot use " << home.path() << " as the home folder\n";
-        return exitFileError;
-    }
-    return snapshot (*options);
+    return runToolMain (tool, argc, argv, run);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "RenderOptions.h"
+#include "ParameterSetting.h"
+#include "ToolError.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,7 +24,7 @@ struct CheckedSetting
     juce::String roundingNote;
 };
 
-// Throws a usage RenderError for an unknown identifier, a value that is not
+// Throws a usage ToolError for an unknown identifier, a value that is not
 // a decimal number, one outside the parameter's range, or a fraction for a
 // whole-number parameter. Changes nothing.
 CheckedSetting check (juce::AudioProcessor& processor, const ParameterSetting& setting);

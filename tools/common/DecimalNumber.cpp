@@ -2,8 +2,6 @@
 
 #include "io/DecimalNotation.h"
 
-#include <regex>
-
 namespace
 {
 juce::BigInteger tenToThe (juce::int64 exponent)
@@ -22,25 +20,20 @@ constexpr juce::int64 decimalPlacesOfAnyCount = 40;
 
 std::optional<DecimalNumber> DecimalNumber::parse (const juce::String& text)
 {
-    static const std::regex pieces { R"(([+-]?)([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?)" };
-
-    const auto utf8 = text.toStdString();
-    std::smatch parts;
-    if (! DecimalNotation::matches (text) || ! std::regex_match (utf8, parts, pieces))
+    const auto pieces = DecimalNotation::split (text);
+    if (! pieces)
         return std::nullopt;
 
     DecimalNumber number;
-    number.negative = parts[1] == "-";
-    const auto fraction = juce::String (parts[3].str());
-    number.digits = (juce::String (parts[2].str()) + fraction).trimCharactersAtStart ("0");
+    number.negative = pieces->negative;
+    number.digits = (pieces->wholeDigits + pieces->fractionDigits).trimCharactersAtStart ("0");
 
     // An exponent of more than nine digits is clamped: the number is then
     // far past any limit, or zero in every sample, either way.
-    auto exponentText = juce::String (parts[4].str());
-    const auto exponentNegative = exponentText.startsWithChar ('-');
-    exponentText = exponentText.trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
+    const auto exponentNegative = pieces->exponent.startsWithChar ('-');
+    const auto exponentText = pieces->exponent.trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
     const auto exponent = exponentText.length() > 9 ? juce::int64 { 1000000000 } : exponentText.getLargeIntValue();
-    number.powerOfTen = (exponentNegative ? -exponent : exponent) - fraction.length();
+    number.powerOfTen = (exponentNegative ? -exponent : exponent) - pieces->fractionDigits.length();
     return number;
 }
 

@@ -1,6 +1,6 @@
 #include "WavInputFile.h"
 
-#include "RenderOptions.h"
+#include "ToolError.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +16,7 @@ WavInputFile::WavInputFile (const juce::File& inputFile)
     : file (inputFile)
 {
     if (! file.exists())
-        throw RenderError (RenderError::Kind::io, "input file not found: " + file.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "input file not found: " + file.getFullPathName());
     // A pipe or a device cannot be read as a WAV file (whose chunks are
     // looked up by position), and a pipe without a writer would block.
     std::error_code error;
@@ -25,7 +25,7 @@ WavInputFile::WavInputFile (const juce::File& inputFile)
 
     source = std::make_unique<WavChunks::FileSource> (file.getFullPathName().toStdString());
     if (! source->isOpen())
-        throw RenderError (RenderError::Kind::io, "cannot open input file: " + file.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "cannot open input file: " + file.getFullPathName());
 
     scanChunks();
     checkFormat();
@@ -40,7 +40,7 @@ WavInputFile::WavInputFile (const juce::File& inputFile)
 
 void WavInputFile::refuse (const juce::String& reason) const
 {
-    throw RenderError (RenderError::Kind::io, "not a readable WAV file: " + file.getFullPathName() + ": " + reason);
+    throw ToolError (ToolError::Kind::io, "not a readable WAV file: " + file.getFullPathName() + ": " + reason);
 }
 
 void WavInputFile::scanChunks()
@@ -133,7 +133,7 @@ void WavInputFile::readNext (juce::AudioBuffer<float>& destination, int numFrame
         frameBytes.resize (numBytes);
 
     if (source->readAt (static_cast<std::uint64_t> (readPosition), frameBytes.data(), numBytes) != numBytes)
-        throw RenderError (RenderError::Kind::io, "read error in " + file.getFullPathName());
+        throw ToolError (ToolError::Kind::io, "read error in " + file.getFullPathName());
     readPosition += static_cast<juce::int64> (numBytes);
 
     const auto bytesPerSample = bitsPerSample / 8;

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "RenderOptions.h"
+#include "ToolError.h"
 
 #include <filesystem>
 #include <system_error>
@@ -19,7 +19,7 @@ OutputFile::OutputFile (const juce::File& target, const juce::String& targetRole
 
 void OutputFile::fail (const juce::String& why) const
 {
-    throw RenderError (RenderError::Kind::io, "cannot write " + role + " " + getTarget().getFullPathName() + ": " + why);
+    throw ToolError (ToolError::Kind::io, "cannot write " + role + " " + getTarget().getFullPathName() + ": " + why);
 }
 
 void OutputFile::throwIfFailed() const

@@ -41,7 +41,7 @@ juce::String validIdentifiers (juce::AudioProcessor& processor)
 
 [[noreturn]] void usageError (const juce::String& message)
 {
-    throw RenderError (RenderError::Kind::usage, message);
+    throw ToolError (ToolError::Kind::usage, message);
 }
 
 // Nothing when the text is not a finite number (or, for a switch, not true/false).

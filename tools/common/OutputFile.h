@@ -11,11 +11,11 @@
 // complete and on the disk, never a folder, pipe or device (a character
 // device is written straight), and no temporary file left behind by a
 // failed or stopped command. This adds the tool's errors: each failure is a
-// RenderError (io) that names the file's role.
+// ToolError (io) that names the file's role.
 class OutputFile
 {
 public:
-    // Throws RenderError (io) naming the role ("OUTPUT", "the state file")
+    // Throws ToolError (io) naming the role ("OUTPUT", "the state file")
     // when the target is refused or its temporary file cannot be created:
     // every target is checked this way before anything is written.
     OutputFile (const juce::File& target, const juce::String& role);
@@ -28,11 +28,11 @@ public:
     // The stream to write into; it must be gone before commit.
     std::unique_ptr<juce::OutputStream> createStream() const { return file.createStream(); }
 
-    // Throws RenderError (io) with the reason when a write has failed.
+    // Throws ToolError (io) with the reason when a write has failed.
     void throwIfFailed() const;
 
     // Puts the completed file in the target's place, synced to the disk.
-    // Throws RenderError (io) with the reason when that fails.
+    // Throws ToolError (io) with the reason when that fails.
     void commit();
 
     // The same file, however it is named (another path, a link, one that

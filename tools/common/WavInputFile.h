@@ -26,7 +26,7 @@ public:
     static constexpr int highestSampleRate = static_cast<int> (ResponseFile::highestSampleRate);
     static constexpr int mostChannels = 64;
 
-    // Throws RenderError (io) with the reason when the file cannot be read,
+    // Throws ToolError (io) with the reason when the file cannot be read,
     // is not in a format read here, or holds no audio frames.
     explicit WavInputFile (const juce::File& file);
 
@@ -40,7 +40,7 @@ public:
     juce::int64 getDeclaredFrames() const noexcept { return declaredFrames; }
 
     // Reads the next numFrames frames into the first getNumChannels()
-    // channels of the destination. Throws RenderError (io) on a read error.
+    // channels of the destination. Throws ToolError (io) on a read error.
     void readNext (juce::AudioBuffer<float>& destination, int numFrames);
 
 private:
