@@ -33,7 +33,7 @@ void restoreState (CorvaneProcessor& processor, const juce::String& path)
 
     processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     // The result would come from another chain than the state's.
-    if (const auto problems = processor.getRestoreProblems(); ! problems.isEmpty())
+    if (const auto problems = processor.voicing().getRestoreProblems(); ! problems.isEmpty())
         unusable ("cannot load what the state " + path + " names: " + problems.joinIntoString ("; "));
 }
 

@@ -11,6 +11,10 @@
 #include "WavInputFile.h"
 
 #include "app/CorvaneProcessor.h"
+#include "engine/BodyImage.h"
+#include "recorder/Recorder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <filesystem>
@@ -179,17 +183,17 @@ void recordInto (const juce::File& folder, CorvaneProcessor& processor, OfflineR
         throw ToolError (ToolError::Kind::io, "the recordings folder is not a folder: " + folder.getFullPathName());
     if (! folder.isDirectory() && ! folder.createDirectory())
         throw ToolError (ToolError::Kind::io, "cannot create the recordings folder " + folder.getFullPathName());
-    processor.setRecordingsFolder (folder);
+    processor.recorder().setRecordingsFolder (folder);
 
     renderer.beforeEachBlock = [&processor] (juce::int64 samplesDone)
     {
         if (samplesDone == 0)
         {
             processor.startRecording();
-            if (processor.recorder.recordState.load() != Recorder::recording)
-                throw ToolError (ToolError::Kind::io, "cannot record into " + processor.getRecordingsFolder().getFullPathName());
+            if (processor.recorder().recordState.load() != Recorder::recording)
+                throw ToolError (ToolError::Kind::io, "cannot record into " + processor.recorder().getRecordingsFolder().getFullPathName());
         }
-        if (! processor.recorder.waitForRoom (processor.getBlockSize(), 30000))
+        if (! processor.recorder().waitForRoom (processor.getBlockSize(), 30000))
             throw ToolError (ToolError::Kind::io, "the recording fell behind: the disk is too slow");
     };
     renderer.afterLastBlock = [&processor]
@@ -222,19 +226,19 @@ void loadModelFiles (CorvaneProcessor& processor, const RenderOptions& options)
 {
     juce::String whyNot;
     if (options.modelFile.isNotEmpty()
-        && ! processor.loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadModel (resolve (options.modelFile).getFullPathName(), whyNot))
         throw ToolError (ToolError::Kind::io, "cannot load the model " + options.modelFile + ": " + whyNot);
 
     if (options.irFile.isNotEmpty()
-        && ! processor.loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadImpulseResponse (resolve (options.irFile).getFullPathName(), whyNot))
         throw ToolError (ToolError::Kind::io, "cannot load the impulse response " + options.irFile + ": " + whyNot);
 
     if (options.bodyImageFile.isNotEmpty()
-        && ! processor.loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
+        && ! processor.voicing().loadBodyImage (resolve (options.bodyImageFile).getFullPathName(), whyNot))
         throw ToolError (ToolError::Kind::io, "cannot load the body image " + options.bodyImageFile + ": " + whyNot);
 
     if (options.builtInImage.isNotEmpty()
-        && ! processor.loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
+        && ! processor.voicing().loadBodyImage (options.builtInImage == "nylon" ? BodyImage::nylonImage : "", whyNot))
         throw ToolError (ToolError::Kind::io, "cannot load the built-in body image " + options.builtInImage + ": " + whyNot);
 
     if (options.irFile.isNotEmpty() && processor.voicing().getModelPath().isEmpty())
