@@ -14,11 +14,7 @@ CaptureOptions CaptureOptions::parse (const juce::StringArray& arguments)
     const auto parsed = ToolCommandLine ({ "PICKUP.wav", "MIC.wav", "OUT.wav" }).parse (arguments);
 
     CaptureOptions options;
-    options.showHelp = parsed.showHelp;
-    options.showVersion = parsed.showVersion;
-    options.preset = parsed.preset;
-    options.stateFile = parsed.stateFile;
-    options.settings = parsed.settings;
+    static_cast<CommonOptions&> (options) = parsed;
     if (parsed.files.size() == 3)
     {
         options.pickupFile = parsed.files[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonOptions.h"
 #include "ParameterSetting.h"
 #include "ToolError.h"
 
@@ -8,13 +9,9 @@
 #include <vector>
 
 // The command line of tambrel-capture.
-struct CaptureOptions
+// An empty preset means "Default Voss" unless a state is given.
+struct CaptureOptions : CommonOptions
 {
-    bool showHelp = false;
-    bool showVersion = false;
-    juce::String preset;        // empty: "Default Voss" unless a state is given
-    juce::String stateFile;
-    std::vector<ParameterSetting> settings;
     juce::String pickupFile;
     juce::String microphoneFile;
     juce::String outputFile;

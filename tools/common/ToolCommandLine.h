@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonOptions.h"
 #include "ParameterSetting.h"
 
 #include <juce_core/juce_core.h>
@@ -49,13 +50,8 @@ public:
     // every option has been read and before the files are counted.
     void addCheck (std::function<void()> check);
 
-    struct Parsed
+    struct Parsed : CommonOptions
     {
-        bool showHelp = false;
-        bool showVersion = false;
-        juce::String preset;
-        juce::String stateFile;
-        std::vector<ParameterSetting> settings;
         juce::StringArray files; // one for each name the tool gave, in order
     };
 

@@ -76,11 +76,7 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
     });
 
     const auto parsed = commandLine.parse (arguments);
-    options.showHelp = parsed.showHelp;
-    options.showVersion = parsed.showVersion;
-    options.preset = parsed.preset;
-    options.stateFile = parsed.stateFile;
-    options.settings = parsed.settings;
+    static_cast<CommonOptions&> (options) = parsed;
     if (parsed.files.size() == 2)
     {
         options.inputFile = parsed.files[0];

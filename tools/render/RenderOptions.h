@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommonOptions.h"
 #include "ParameterSetting.h"
 
 #include <juce_core/juce_core.h>
@@ -16,13 +17,10 @@ struct ParameterChange
 };
 
 // The command line of tambrel-render.
-struct RenderOptions
+struct RenderOptions : CommonOptions
 {
-    bool showHelp = false;
-    bool showVersion = false;
     bool listParameters = false;
     bool tuner = false;
-    std::vector<ParameterSetting> settings;
     std::vector<ParameterChange> changes; // in command-line order
     int blockSize = 512;
     int inputChannels = 1;
@@ -32,8 +30,6 @@ struct RenderOptions
     juce::String irFile;
     juce::String bodyImageFile;
     juce::String builtInImage;   // --body-image: steel or nylon
-    juce::String stateFile;
-    juce::String preset;
     juce::String saveStateFile;
     juce::String inputFile;
     juce::String outputFile;
