@@ -45,12 +45,13 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import numpy as np          # noqa: E402
 
 import guitars              # noqa: E402
+import image_design         # noqa: E402
 import material             # noqa: E402
 import renders              # noqa: E402
 import spectra              # noqa: E402
 
 FONTS = ("FluidR3", "TimGM6mb")
-GRID = 20.0 * 2.0 ** (np.arange(492) / 48.0)
+GRID = image_design.DESIGN_GRID        # 20 * 2**(k/48) Hz, k = 0..491
 SMOOTHING_OCTAVES = 0.5             # the Hann window's full width: 1/4 octave at half height
 NORMALISED_BAND = (200.0, 5000.0)   # the mean of the grid points in it is 0 dB
 OUT_DIR = renders.REPO / "resources" / "acoustic"

@@ -72,3 +72,28 @@ def ltas_distance_db(samples, reference):
     _, a = third_octave_db(samples)
     _, b = third_octave_db(reference)
     return float(np.mean(np.abs(a - b)))
+
+
+def a_weighting_power(freqs):
+    """|A(f)|^2 of IEC 61672's A-weighting (0 dB at 1 kHz) on the given frequencies."""
+    f2 = np.asarray(freqs, dtype=float) ** 2
+    gain = (12194.0 ** 2 * f2 ** 2) / ((f2 + 20.6 ** 2) * np.sqrt((f2 + 107.7 ** 2) * (f2 + 737.9 ** 2))
+                                       * (f2 + 12194.0 ** 2))
+    return (gain / 0.79434639) ** 2      # A(1 kHz) = -2.0 dB before this normalisation
+
+
+def weighted_power_db(samples, weighting):
+    """10 log10 of the power of samples (mean over channels) weighted by
+    weighting(freqs), a function like a_weighting_power."""
+    freqs, psd = ltas(samples)
+    return float(10 * np.log10(np.sum(psd * weighting(freqs)) * (freqs[1] - freqs[0]) + 1e-30))
+
+
+def k_weighted_loudness_db(samples):
+    """BS.1770's K-weighted mean square in dB (LUFS without gating; channels
+    summed as BS.1770 sums them)."""
+    samples = np.atleast_2d(np.asarray(samples).T)
+    weighted = samples
+    for b, a in (K_SHELF, K_HIGHPASS):
+        weighted = signal.lfilter(b, a, weighted, axis=-1)
+    return float(-0.691 + 10 * np.log10(np.sum(np.mean(weighted ** 2, axis=-1)) + 1e-30))
