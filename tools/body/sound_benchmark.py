@@ -60,8 +60,9 @@ And for each image at 100 % against bodyMix 0 (with the image loaded; at
 - hiss rise, dB(A): white noise at -80 dBFS RMS (seeded) is mixed under the
   electric's test phrase. The noise at the output is the output of guitar
   plus noise minus the output of the guitar alone (the chain is
-  deterministic, and at this level the difference grows 1:1 with the
-  noise), the guitar the output of the guitar alone; each is A-weighted
+  deterministic, and the difference grows with the noise all but 1:1:
+  10.6 dB for 10 dB more, with and without an image), the guitar the
+  output of the guitar alone; each is A-weighted
   (IEC 61672) and its power taken over the whole phrase. The noise-to-
   guitar ratio in dB(A) with the image at 100 % minus the same at 0 % is
   the rise: +10 means the image makes hiss 10 dB(A) louder against the
