@@ -115,6 +115,30 @@ void flattenAbove (std::vector<double>& gainDb, double frequencyHz)
             gainDb[i] = heldDb;
 }
 
+std::vector<double> shapedCurveDb (std::vector<double> smoothedDb, double recordingRate)
+{
+    for (auto& level : smoothedDb)
+        level = softLimitedDb (level);
+    auto curveDb = shapedOutsideBand (smoothedDb);
+    flattenAbove (curveDb, flatAboveShareOfRate * recordingRate);
+    return curveDb;
+}
+
+void removeLevelBandMean (std::vector<double>& gainDb)
+{
+    const auto& grid = designGrid();
+    double sum = 0.0;
+    int count = 0;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= levelBandLowHz && grid[i] <= levelBandHighHz)
+        {
+            sum += gainDb[i];
+            ++count;
+        }
+    for (auto& level : gainDb)
+        level -= sum / count;
+}
+
 std::vector<double> minimumPhase (const std::vector<double>& gainDb)
 {
     const auto& grid = designGrid();
