@@ -245,16 +245,15 @@ Outcome fitImage (const std::vector<float>& chainOutput, double sampleRate, cons
     if (! spectra)
         return cancelled();
 
-    // The power gain bin by bin; only its shape counts, the level is set below.
-    std::vector<double> gain (spectra->frequenciesHz.size(), 0.0);
-    for (size_t k = 0; k < gain.size(); ++k)
-        if (spectra->frequenciesHz[k] > 0.0)
-            gain[k] = std::pow (10.0, reference.levelDbAt (spectra->frequenciesHz[k]) / 10.0) / (spectra->sourcePower[k] + 1e-30);
-    const std::vector<double> fullCoherence (gain.size(), 1.0);
-
-    auto smoothedDb = ImageDesign::smoothedGainDb (spectra->frequenciesHz, gain, fullCoherence, spectra->sourcePower);
-    // Levelling the gain is levelling both spectra alike: the reference is
-    // smooth, so the smoothed gain is the reference less the smoothed output.
+    // Like with like: the output smoothed in power as the reference was.
+    // (The gain bin by bin, weighed by the output's power, would take the
+    // peaks of the notes' harmonics for the level and tilt the image.)
+    auto smoothedDb = ImageDesign::hannSmoothedPowerDb (spectra->frequenciesHz, spectra->sourcePower,
+                                                        ReferenceSpectrum::smoothingOctaves);
+    const auto& grid = ImageDesign::designGrid();
+    for (size_t i = 0; i < grid.size(); ++i)
+        smoothedDb[i] = reference.levelDbAt (grid[i]) - smoothedDb[i];
+    // Levelling the gain levels both spectra alike.
     ImageDesign::removeLevelBandMean (smoothedDb);
 
     auto outcome = finished (smoothedDb, *spectra, sampleRate, progress, "the pickup holds too little of the spectrum");

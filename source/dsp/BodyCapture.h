@@ -82,12 +82,11 @@ Outcome designImage (const std::vector<float>& chainOutput, const std::vector<fl
                      double sampleRate, const Progress& progress = {});
 
 // The image that takes the chain's output of the pickup (at sampleRate) to
-// the reference's long-term spectrum: the gain is the reference's power
-// over the output's Welch average, both levelled alike (ImageDesign's
-// level band at 0 dB), each bin weighed by the output's power as a capture
-// weighs it (with nothing to disagree with, a coherence of 1), then shaped,
-// made minimum-phase and scaled as designImage does. Refuses what
-// designImage refuses of the chain's output.
+// the reference's long-term spectrum: the gain on the design grid is the
+// reference over the output's Welch average, smoothed in power as the
+// reference is, both levelled alike (ImageDesign's level band at 0 dB),
+// then shaped, made minimum-phase and scaled (for the output's spectrum) as
+// designImage does. Refuses what designImage refuses of the chain's output.
 Outcome fitImage (const std::vector<float>& chainOutput, double sampleRate, const ReferenceSpectrum& reference,
                   const Progress& progress = {});
 } // namespace BodyCapture

@@ -54,6 +54,13 @@ std::vector<double> shapedOutsideBand (const std::vector<double>& gainDb);
 // interpolation) above it.
 void flattenAbove (std::vector<double>& gainDb, double frequencyHz);
 
+// A power spectrum (on frequenciesHz, rising from DC) in dB on the design
+// grid, smoothed in power by a Hann window over log frequency widthOctaves
+// wide in all, as the acoustic references are made (a grid point past the
+// last frequency takes the last one's window; DC weighs nothing).
+std::vector<double> hannSmoothedPowerDb (const std::vector<double>& frequenciesHz, const std::vector<double>& power,
+                                         double widthOctaves);
+
 // A smoothed curve made into the design curve for recordings at
 // recordingRate: soft-limited, shaped outside the band and flat above
 // flatAboveShareOfRate of the rate (beyond what the recordings hold).

@@ -7,6 +7,12 @@
 // frequencies. Only its shape matters; the fit sets the level.
 struct ReferenceSpectrum
 {
+    // The width of the Hann window over log frequency the references are
+    // smoothed with in power (1/4 octave at half height: wide enough that no
+    // comb of the notes played is left). A fit smooths what it compares
+    // with them alike.
+    static constexpr double smoothingOctaves = 0.5;
+
     std::vector<double> frequenciesHz;   // rising, above 0
     std::vector<double> levelDb;
 
