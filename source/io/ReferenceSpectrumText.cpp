@@ -28,7 +28,8 @@ juce::Result parse (const juce::String& text, ReferenceSpectrum& spectrum)
 {
     ReferenceSpectrum read;
     juce::StringArray lines;
-    lines.addLines (text);
+    // An editor may have put a byte-order mark before the first line.
+    lines.addLines (text.startsWithChar (static_cast<juce::juce_wchar> (0xfeff)) ? text.substring (1) : text);
 
     auto headerAllowed = true;
     for (int i = 0; i < lines.size(); ++i)
