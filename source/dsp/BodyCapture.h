@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ReferenceSpectrum.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -12,7 +14,9 @@
 // first into the second (aligned by cross-correlation, a coherence-weighted
 // transfer function smoothed to 1/6 octave, limited and rolled off outside
 // 60 Hz .. 16 kHz, minimum-phase, 4096 taps at 48 kHz, scaled so the chain's
-// output keeps its K-weighted loudness through it).
+// output keeps its K-weighted loudness through it). Without a microphone
+// the image is fitted instead: the chain's output of the pickup alone,
+// taken to a reference spectrum (an acoustic guitar's) by the same design.
 namespace BodyCapture
 {
 inline constexpr double imageSampleRate = 48000.0;
@@ -40,15 +44,21 @@ void measureClipping (Recording& recording);
 // the message the command prints; ok otherwise.
 juce::Result checkRecordings (const Recording& pickup, const Recording& microphone);
 
+// The same checks of one recording alone (shorter than 3 s, not finite,
+// silent, clipped), as a fit makes them of the pickup.
+juce::Result checkRecording (const Recording& recording);
+
 // What a capture found besides the image.
 struct Report
 {
     double delaySeconds = 0.0;                  // the microphone after the pickup
-    std::vector<double> octaveCoherence;        // per octaveBandCentresHz, 0 .. 1; NaN above Nyquist
+    std::vector<double> octaveCoherence;        // per octaveBandCentresHz, 0 .. 1; NaN above Nyquist; empty for a fit
     std::vector<double> curveFrequenciesHz;     // the design grid
     std::vector<double> curveDb;                // the shaped design curve on it
     std::vector<double> imageDb;                // the image's magnitude on it, as written
-    // The lines the command prints after the image is written.
+    // The lines the command prints after the image is written: for a
+    // capture the delay and the coherence, for a fit (no microphone) the
+    // image's level per octave band.
     juce::StringArray describe() const;
 };
 
@@ -70,4 +80,13 @@ using Progress = std::function<bool (double fraction)>;
 // of digital silence.
 Outcome designImage (const std::vector<float>& chainOutput, const std::vector<float>& microphone,
                      double sampleRate, const Progress& progress = {});
+
+// The image that takes the chain's output of the pickup (at sampleRate) to
+// the reference's long-term spectrum: the gain on the design grid is the
+// reference over the output's Welch average, smoothed in power as the
+// reference is, both levelled alike (ImageDesign's level band at 0 dB),
+// then shaped, made minimum-phase and scaled (for the output's spectrum) as
+// designImage does. Refuses what designImage refuses of the chain's output.
+Outcome fitImage (const std::vector<float>& chainOutput, double sampleRate, const ReferenceSpectrum& reference,
+                  const Progress& progress = {});
 } // namespace BodyCapture

@@ -115,6 +115,58 @@ void flattenAbove (std::vector<double>& gainDb, double frequencyHz)
             gainDb[i] = heldDb;
 }
 
+std::vector<double> hannSmoothedPowerDb (const std::vector<double>& frequenciesHz, const std::vector<double>& power,
+                                         double widthOctaves)
+{
+    const auto& grid = designGrid();
+    std::vector<double> out (grid.size(), 0.0);
+    for (size_t i = 0; i < grid.size(); ++i)
+    {
+        const auto centreHz = std::min (grid[i], frequenciesHz.back());
+        // Only the bins within half the width of the centre weigh anything.
+        const auto first = std::upper_bound (frequenciesHz.begin(), frequenciesHz.end(), centreHz * std::pow (2.0, -0.5 * widthOctaves))
+                           - frequenciesHz.begin();
+        double weighed = 0.0, total = 0.0;
+        for (auto k = std::max<size_t> (1, static_cast<size_t> (first)); k < frequenciesHz.size(); ++k)
+        {
+            const auto distance = std::log2 (frequenciesHz[k] / centreHz) / widthOctaves;
+            if (distance >= 0.5)
+                break;
+            if (distance <= -0.5)
+                continue;
+            const auto weight = std::pow (std::cos (std::numbers::pi * distance), 2.0);
+            weighed += weight * power[k];
+            total += weight;
+        }
+        out[i] = 10.0 * std::log10 ((total > 0.0 ? weighed / total : 0.0) + 1e-30);
+    }
+    return out;
+}
+
+std::vector<double> shapedCurveDb (std::vector<double> smoothedDb, double recordingRate)
+{
+    for (auto& level : smoothedDb)
+        level = softLimitedDb (level);
+    auto curveDb = shapedOutsideBand (smoothedDb);
+    flattenAbove (curveDb, flatAboveShareOfRate * recordingRate);
+    return curveDb;
+}
+
+void removeLevelBandMean (std::vector<double>& gainDb)
+{
+    const auto& grid = designGrid();
+    double sum = 0.0;
+    int count = 0;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= levelBandLowHz && grid[i] <= levelBandHighHz)
+        {
+            sum += gainDb[i];
+            ++count;
+        }
+    for (auto& level : gainDb)
+        level -= sum / count;
+}
+
 std::vector<double> minimumPhase (const std::vector<double>& gainDb)
 {
     const auto& grid = designGrid();

@@ -27,6 +27,10 @@ inline constexpr size_t cepstrumSize = size_t { 1 } << 16;   // long enough that
 // Recordings hold little up to their Nyquist (anti-alias filters): the
 // curve stays flat beyond this share of their rate.
 inline constexpr double flatAboveShareOfRate = 0.45;
+// A fit to a reference sets the level of both spectra alike: the mean of
+// the curve over the grid points in this band is 0 dB.
+inline constexpr double levelBandLowHz = 200.0;
+inline constexpr double levelBandHighHz = 5000.0;
 
 // 20 Hz x 2^(k / 48), k = 0 .. 491: 20 Hz to just above 24 kHz.
 const std::vector<double>& designGrid();
@@ -49,6 +53,22 @@ std::vector<double> shapedOutsideBand (const std::vector<double>& gainDb);
 // A curve on the design grid held at its value at frequencyHz (linear
 // interpolation) above it.
 void flattenAbove (std::vector<double>& gainDb, double frequencyHz);
+
+// A power spectrum (on frequenciesHz, rising from DC) in dB on the design
+// grid, smoothed in power by a Hann window over log frequency widthOctaves
+// wide in all, as the acoustic references are made (a grid point past the
+// last frequency takes the last one's window; DC weighs nothing).
+std::vector<double> hannSmoothedPowerDb (const std::vector<double>& frequenciesHz, const std::vector<double>& power,
+                                         double widthOctaves);
+
+// A smoothed curve made into the design curve for recordings at
+// recordingRate: soft-limited, shaped outside the band and flat above
+// flatAboveShareOfRate of the rate (beyond what the recordings hold).
+std::vector<double> shapedCurveDb (std::vector<double> smoothedDb, double recordingRate);
+
+// The curve on the design grid less its mean over the grid points from
+// levelBandLowHz to levelBandHighHz.
+void removeLevelBandMean (std::vector<double>& gainDb);
 
 // cepstrumSize samples of the minimum-phase impulse response (at
 // sampleRate) whose magnitude is the curve on the design grid, rolling off

@@ -26,4 +26,11 @@ struct SpectrumAverage
     // progress cancels.
     static std::optional<SpectrumAverage> measure (const std::vector<float>& source, const std::vector<float>& wanted,
                                                    double sampleRate, const Progress& progress = {});
+
+    // The source alone, at least frameSize samples, as scipy.signal.welch
+    // averages it: frequenciesHz and sourcePower only (gain and coherence
+    // stay empty, there being nothing to compare with). Nothing when
+    // progress cancels.
+    static std::optional<SpectrumAverage> measureSource (const std::vector<float>& source, double sampleRate,
+                                                         const Progress& progress = {});
 };

@@ -96,3 +96,16 @@ TEST (SpectrumAverage, ProgressRisesAndCanCancel)
 
     EXPECT_FALSE (SpectrumAverage::measure (source, source, rate, [] (double f) { return f < 0.5; }));
 }
+
+// The source alone is averaged exactly as beside a wanted signal.
+TEST (SpectrumAverage, TheSourceAloneGivesTheSamePower)
+{
+    const auto source = TestSupport::noise (5 * 8192, 0.3f, 8);
+    const auto both = SpectrumAverage::measure (source, source, rate);
+    const auto alone = SpectrumAverage::measureSource (source, rate);
+    ASSERT_TRUE (both && alone);
+    EXPECT_EQ (alone->frequenciesHz, both->frequenciesHz);
+    EXPECT_EQ (alone->sourcePower, both->sourcePower);
+    EXPECT_TRUE (alone->gain.empty() && alone->coherence.empty());
+    EXPECT_FALSE (SpectrumAverage::measureSource (source, rate, [] (double) { return false; }));
+}

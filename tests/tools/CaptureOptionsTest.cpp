@@ -17,6 +17,23 @@ TEST (CaptureOptions, ReadsTheCommandLine)
     EXPECT_TRUE (CaptureOptions::parse ({ "-h" }).showHelp);
 }
 
+// Without a microphone: the acoustic and two files, wherever the option stands.
+TEST (CaptureOptions, ReadsAFitToAnAcoustic)
+{
+    for (const auto& arguments : { juce::StringArray { "--acoustic", "nylon", "--set", "capo=1", "p.wav", "o.wav" },
+                                   juce::StringArray { "p.wav", "--set", "capo=1", "o.wav", "--acoustic", "nylon" } })
+    {
+        const auto options = CaptureOptions::parse (arguments);
+        EXPECT_EQ (options.acoustic, "nylon");
+        EXPECT_EQ (options.pickupFile, "p.wav");
+        EXPECT_EQ (options.microphoneFile, "");
+        EXPECT_EQ (options.outputFile, "o.wav");
+        EXPECT_EQ (options.presetToApply(), "Default Voss");
+        ASSERT_EQ (options.settings.size(), 1u);
+    }
+    EXPECT_EQ (CaptureOptions::parse ({ "p", "m", "o" }).acoustic, "");
+}
+
 // "Default Voss" unless a state or a preset says otherwise; a preset comes
 // on top of a state.
 TEST (CaptureOptions, PresetToApply)
@@ -46,6 +63,11 @@ TEST (CaptureOptions, RefusesWhatItCannotTake)
         { { "p", "m", "o", "--state" }, "--state needs a value" },
         { { "--set", "capo", "p", "m", "o" }, "--set needs ID=VALUE, got \"capo\"" },
         { { "--block", "64", "p", "m", "o" }, "unknown option --block" },
+        { { "--acoustic", "banjo", "p", "o" }, "unknown acoustic \"banjo\"; the acoustics are \"steel\" or \"nylon\"" },
+        { { "--acoustic", "", "p", "o" }, "unknown acoustic \"\"; the acoustics are \"steel\" or \"nylon\"" },
+        { { "p", "o", "--acoustic" }, "--acoustic needs a value" },
+        { { "--acoustic", "steel", "p", "m", "o" }, "expected PICKUP.wav and OUT.wav with --acoustic, got 3 file argument(s)" },
+        { { "--acoustic", "nylon", "p" }, "expected PICKUP.wav and OUT.wav with --acoustic, got 1 file argument(s)" },
     };
     for (const auto& c : cases)
     {

@@ -163,6 +163,31 @@ TEST_F (CaptureTool, WritesTheImageAndSaysWhatItFound)
     EXPECT_EQ (scratch.file ("existing.wav").getSize(), 16440);   // fmt, fact and data chunks
 }
 
+TEST_F (CaptureTool, FitsAnImageToAnAcousticWithoutAMicrophone)
+{
+    for (const auto* acoustic : { "steel", "nylon" })
+    {
+        SCOPED_TRACE (acoustic);
+        const auto result = TestSupport::runTool (TAMBREL_CAPTURE_PATH, withPaths ({ "--acoustic", acoustic, "@pickup.wav", "@existing.wav" }));
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto lines = juce::StringArray::fromLines (result.output.trimEnd());
+        ASSERT_EQ (lines.size(), 11) << result.output;
+        EXPECT_EQ (lines[0], juce::String ("fitted the chain's output of PICKUP to the ") + acoustic + " acoustic's long-term spectrum");
+        EXPECT_EQ (lines[1], "the image's level per octave band:");
+        EXPECT_TRUE (lines[2].startsWith ("     63 Hz  ") && lines[2].endsWith (" dB")) << lines[2];
+        EXPECT_TRUE (lines[9].startsWith ("   8000 Hz  ")) << lines[9];
+        EXPECT_EQ (lines[10], "wrote " + path ("existing.wav") + ": 4096 taps at 48000 Hz");
+
+        const auto image = TestSupport::readWav (scratch.file ("existing.wav"));
+        EXPECT_EQ (image.sampleRate, 48000.0);
+        ASSERT_EQ (image.audio.getNumChannels(), 1);
+        ASSERT_EQ (image.audio.getNumSamples(), 4096);
+        for (int n = 0; n < 4096; ++n)
+            ASSERT_TRUE (std::isfinite (image.audio.getSample (0, n))) << n;
+    }
+}
+
 // 8-bit PCM is unsigned: read as the values it holds, the image is the one
 // the same values give as floats.
 TEST_F (CaptureTool, ReadsEightBitRecordingsAsTheirValues)
@@ -233,6 +258,18 @@ TEST_F (CaptureTool, NoCaseDestroysAFileAndEveryExitCodeAndMessageIsTheDocumente
         { { "--body-ir", "@mic.wav", "@pickup.wav", "@mic.wav", "@existing.wav" }, 2, "unknown option --body-ir" },
         { { "@pickup.wav", "@mic.wav" }, 2, "expected PICKUP.wav, MIC.wav and OUT.wav" },
         { { "--help" }, 0, "usage: tambrel-capture [--preset NAME] [--state FILE] [--set ID=VALUE ...] PICKUP.wav MIC.wav OUT.wav" },
+        // Fitted without a microphone: the pickup's own checks, two files, a known acoustic.
+        { { "--acoustic", "steel", "@pickup.wav", "/dev/null" }, 0, "wrote /dev/null: 4096 taps at 48000 Hz" },
+        { { "--acoustic", "nylon", "@pickup-short.wav", "@existing.wav" }, 1, "PICKUP is 1.00 s long; at least 3 s of playing are needed" },
+        { { "--acoustic", "steel", "@pickup-clipped.wav", "@existing.wav" }, 1, "PICKUP is clipped (0.20 % of its samples at full scale)" },
+        { { "--acoustic", "steel", "@pickup-second.wav", "@existing.wav" }, 1, "the first channel of PICKUP is silent (below -60 dBFS)" },
+        { { "--acoustic", "steel", "@missing.wav", "@existing.wav" }, 1, "input file not found" },
+        { { "--acoustic", "steel", "@pickup.wav", "@pickup.wav" }, 2, "OUT.wav must not be one of the recordings" },
+        { { "--acoustic", "steel", "@pickup.wav", "@emptydir" }, 1, "it is a folder" },
+        { { "--acoustic", "banjo", "@pickup.wav", "@existing.wav" }, 2, "unknown acoustic \"banjo\"; the acoustics are \"steel\" or \"nylon\"" },
+        { { "--acoustic", "steel", "@pickup.wav", "@mic.wav", "@existing.wav" }, 2, "expected PICKUP.wav and OUT.wav with --acoustic" },
+        { { "@pickup.wav", "@existing.wav", "--acoustic" }, 2, "--acoustic needs a value" },
+        { { "--help" }, 0, "       tambrel-capture --acoustic steel|nylon [--preset NAME] [--state FILE] [--set ID=VALUE ...] PICKUP.wav OUT.wav" },
     };
 
     const auto before = userFiles();

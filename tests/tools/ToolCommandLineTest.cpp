@@ -120,6 +120,31 @@ TEST (ToolCommandLine, OneRefusalForEachCase)
     }
 }
 
+// An option that names the files it takes (tambrel-capture --acoustic):
+// given anywhere on the line, its files are the ones counted; without it
+// the tool's own, with the same messages as a tool without such an option.
+TEST (ToolCommandLine, AnOptionMayNameTheFilesItTakes)
+{
+    struct Case { juce::StringArray arguments; const char* outcome; };
+    const Case cases[] = {
+        { { "a", "b", "c" }, "accepted" },
+        { { "--alone", "x", "a", "b" }, "accepted" },
+        { { "a", "b", "--alone", "x" }, "accepted" },
+        { { "a", "b" }, "expected IN.wav, OTHER.wav and OUT.wav, got 2 file argument(s)" },
+        { { "--alone", "x", "a", "b", "c" }, "expected IN.wav and OUT.wav with --alone, got 3 file argument(s)" },
+        { { "a", "--alone", "x" }, "expected IN.wav and OUT.wav with --alone, got 1 file argument(s)" },
+        { { "--alone", "x", "a", "" }, "OUT.wav needs a path, got an empty one" },
+        { { "a", "b", "--alone" }, "--alone needs a value" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::StringArray seen;
+        ToolCommandLine commandLine ({ "IN.wav", "OTHER.wav", "OUT.wav" });
+        commandLine.addOption ("--alone", [&seen] (const juce::String& value) { seen.add (value); }, { "IN.wav", "OUT.wav" });
+        EXPECT_EQ (refusalOf ([&] { commandLine.parse (c.arguments); }), c.outcome) << c.arguments.joinIntoString (" ");
+    }
+}
+
 // An action that needs no files (--list-params) skips the files and the checks.
 TEST (ToolCommandLine, AnActionWithoutFilesNeedsNone)
 {

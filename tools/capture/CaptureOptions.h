@@ -13,8 +13,9 @@
 struct CaptureOptions : CommonOptions
 {
     juce::String pickupFile;
-    juce::String microphoneFile;
+    juce::String microphoneFile;    // empty with --acoustic
     juce::String outputFile;
+    juce::String acoustic;          // --acoustic: "steel" or "nylon"; empty for a capture with a microphone
 
     // The preset played when neither --preset nor --state names the settings.
     static constexpr auto defaultPreset = "Default Voss";

@@ -1,5 +1,6 @@
 // tambrel-capture: the body image of one guitar, from a pickup and a
-// microphone recorded at the same time.
+// microphone recorded at the same time, or fitted from the pickup alone to
+// a built-in acoustic's long-term spectrum.
 
 #include "CaptureOptions.h"
 #include "ImageFile.h"
@@ -12,6 +13,7 @@
 
 #include "dsp/BodyCapture.h"
 #include "capture/CaptureChain.h"
+#include "app/AcousticReferences.h"
 #include "app/CorvaneProcessor.h"
 
 #include <iostream>
@@ -20,6 +22,7 @@
 namespace
 {
 constexpr auto helpText = R"(usage: tambrel-capture [--preset NAME] [--state FILE] [--set ID=VALUE ...] PICKUP.wav MIC.wav OUT.wav
+       tambrel-capture --acoustic steel|nylon [--preset NAME] [--state FILE] [--set ID=VALUE ...] PICKUP.wav OUT.wav
 
 Makes the body image of one guitar: the filter that turns its pickup, played
 through Tambrel's chain, into a microphone in front of it. PICKUP and MIC are
@@ -38,20 +41,32 @@ The delay found and the coherence of the two recordings per octave band are
 printed (1: they agree fully; low values mean noise, a moving microphone or
 a room that dominates).
 
+With --acoustic there is no microphone: the image is fitted from PICKUP
+alone (20 to 60 s of varied playing serve best) so that the chain's output
+of it takes on the chosen acoustic guitar's long-term spectrum, built into
+the program. PICKUP is played through the chain as above and averaged over
+many frames; the gain is the acoustic's spectrum over that average (both
+levelled alike), smoothed, limited, shaped, made minimum-phase and scaled
+just as a capture's. The image's level per octave band is printed.
+
 PICKUP and MIC are WAV files as tambrel-render reads them (PCM of 8, 16, 24
 or 32 bits or float of 32 or 64 bits, at 8000 to 768000 Hz). The chain plays
 the first channel of PICKUP, and that channel is what is checked; the
 channels of MIC are averaged. They are refused when their rates differ,
 their lengths are more than 10 ms apart, or either (PICKUP's first channel)
 is shorter than 3 s, not finite, silent (below -60 dBFS) or clipped (more
-than 0.05 % of its samples at full scale). An image that comes out as
-numbers that are not finite is never written.
+than 0.05 % of its samples at full scale); with --acoustic only PICKUP's
+checks apply. An image that comes out as numbers that are not finite is
+never written.
 
 OUT replaces a file only once the image is complete, never a folder, pipe or
 device; a character device such as /dev/null is written into. OUT must not
 be PICKUP, MIC, the --state file or a file the state loads.
 
 options:
+  --acoustic NAME     fit without a microphone to the acoustic "steel" (a
+                      steel-string guitar) or "nylon" (a nylon-string one);
+                      the command line then names PICKUP.wav and OUT.wav
   --preset NAME       the factory preset to play PICKUP at: "Default Voss"
                       (the default unless --state is given), "Gentle Voss",
                       "Serenade Voss", "Gritty Voss" or "Dreaming Voss";
@@ -71,7 +86,8 @@ exit status: 0 success, 1 a recording, the state or OUT cannot be used (not
              a readable WAV file, recordings the capture refuses, a state
              that cannot be read, OUT a folder, a pipe, in a missing folder
              or not writable), 2 bad arguments (including OUT naming PICKUP,
-             MIC or the --state file)
+             MIC or the --state file, and an --acoustic other than "steel"
+             or "nylon")
 )";
 
 juce::File resolve (const juce::String& path)
@@ -134,6 +150,45 @@ BodyCapture::Recording readRecording (const juce::String& path, RecordingFile::R
     return recording;
 }
 
+std::vector<float> chainOutputOf (CorvaneProcessor& processor, const BodyCapture::Recording& pickup)
+{
+    std::vector<float> chainOutput;
+    if (const auto played = CaptureChain::render (processor, pickup.samples, pickup.sampleRate, chainOutput); played.failed())
+        unusable (played.getErrorMessage());
+    return chainOutput;
+}
+
+BodyCapture::Outcome captured (CorvaneProcessor& processor, const CaptureOptions& options)
+{
+    auto pickup = readRecording (options.pickupFile, RecordingFile::Role::pickup);
+    auto microphone = readRecording (options.microphoneFile, RecordingFile::Role::microphone);
+    if (const auto checked = BodyCapture::checkRecordings (pickup, microphone); checked.failed())
+        unusable (checked.getErrorMessage());
+
+    auto chainOutput = chainOutputOf (processor, pickup);
+    pickup.samples = {};
+
+    const auto length = std::min (chainOutput.size(), microphone.samples.size());
+    chainOutput.resize (length);
+    microphone.samples.resize (length);
+    return BodyCapture::designImage (chainOutput, microphone.samples, pickup.sampleRate);
+}
+
+BodyCapture::Outcome fitted (CorvaneProcessor& processor, const CaptureOptions& options)
+{
+    auto pickup = readRecording (options.pickupFile, RecordingFile::Role::pickup);
+    if (const auto checked = BodyCapture::checkRecording (pickup); checked.failed())
+        unusable (checked.getErrorMessage());
+
+    const auto* reference = AcousticReferences::find (options.acoustic);
+    if (reference == nullptr)
+        unusable ("the " + options.acoustic + " acoustic's reference spectrum cannot be read: "
+                  + AcousticReferences::problemWith (options.acoustic));
+    const auto chainOutput = chainOutputOf (processor, pickup);
+    pickup.samples = {};
+    return BodyCapture::fitImage (chainOutput, pickup.sampleRate, *reference);
+}
+
 int run (const juce::StringArray& arguments)
 {
     const auto options = CaptureOptions::parse (arguments);
@@ -150,20 +205,7 @@ int run (const juce::StringArray& arguments)
     // Checked, and its temporary file made, before the long work.
     OutputFile output (outputFile, "OUT");
 
-    auto pickup = readRecording (options.pickupFile, RecordingFile::Role::pickup);
-    auto microphone = readRecording (options.microphoneFile, RecordingFile::Role::microphone);
-    if (const auto checked = BodyCapture::checkRecordings (pickup, microphone); checked.failed())
-        unusable (checked.getErrorMessage());
-
-    std::vector<float> chainOutput;
-    if (const auto played = CaptureChain::render (processor, pickup.samples, pickup.sampleRate, chainOutput); played.failed())
-        unusable (played.getErrorMessage());
-    pickup.samples = {};
-
-    const auto length = std::min (chainOutput.size(), microphone.samples.size());
-    chainOutput.resize (length);
-    microphone.samples.resize (length);
-    const auto outcome = BodyCapture::designImage (chainOutput, microphone.samples, pickup.sampleRate);
+    const auto outcome = options.acoustic.isNotEmpty() ? fitted (processor, options) : captured (processor, options);
     if (outcome.result.failed())
         unusable (outcome.result.getErrorMessage());
 
@@ -171,6 +213,8 @@ int run (const juce::StringArray& arguments)
     ImageFile::write (output, outcome.image, imageRate);
     output.commit();
 
+    if (options.acoustic.isNotEmpty())
+        std::cout << "fitted the chain's output of PICKUP to the " << options.acoustic << " acoustic's long-term spectrum\n";
     for (const auto& line : outcome.report.describe())
         std::cout << line << "\n";
     std::cout << "wrote " << TerminalText::escape (options.outputFile.toStdString()) << ": " << outcome.image.size()

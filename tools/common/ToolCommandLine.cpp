@@ -50,25 +50,34 @@ void ToolCommandLine::add (Option option)
 
 void ToolCommandLine::addFlag (const juce::String& name, std::function<void()> whenSeen, Files files)
 {
-    add ({ name, 0, {}, false, files, [seen = std::move (whenSeen)] (const juce::StringArray&) { seen(); } });
+    add ({ name, 0, {}, false, files, [seen = std::move (whenSeen)] (const juce::StringArray&) { seen(); }, {} });
 }
 
 void ToolCommandLine::addOption (const juce::String& name, std::function<void (const juce::String&)> whenSeen)
 {
     add ({ name, 1, name + " needs a value", false, Files::needed,
-           [seen = std::move (whenSeen)] (const juce::StringArray& values) { seen (values[0]); } });
+           [seen = std::move (whenSeen)] (const juce::StringArray& values) { seen (values[0]); }, {} });
+}
+
+void ToolCommandLine::addOption (const juce::String& name, std::function<void (const juce::String&)> whenSeen,
+                                 juce::StringArray fileNamesWhenGiven)
+{
+    jassert (! fileNamesWhenGiven.isEmpty());
+    add ({ name, 1, name + " needs a value", false, Files::needed,
+           [seen = std::move (whenSeen)] (const juce::StringArray& values) { seen (values[0]); },
+           std::move (fileNamesWhenGiven) });
 }
 
 void ToolCommandLine::addPathOption (const juce::String& name, std::function<void (const juce::String&)> whenSeen)
 {
     add ({ name, 1, name + " needs a value", true, Files::needed,
-           [seen = std::move (whenSeen)] (const juce::StringArray& values) { seen (values[0]); } });
+           [seen = std::move (whenSeen)] (const juce::StringArray& values) { seen (values[0]); }, {} });
 }
 
 void ToolCommandLine::addOption (const juce::String& name, int numValues, const juce::String& whenMissing,
                                  std::function<void (const juce::StringArray&)> whenSeen)
 {
-    add ({ name, numValues, whenMissing, false, Files::needed, std::move (whenSeen) });
+    add ({ name, numValues, whenMissing, false, Files::needed, std::move (whenSeen), {} });
 }
 
 void ToolCommandLine::addCheck (std::function<void()> check)
@@ -101,14 +110,15 @@ ParameterSetting ToolCommandLine::settingFrom (const juce::String& option, const
     return { text.upToFirstOccurrenceOf ("=", false, false).trim(), text.fromFirstOccurrenceOf ("=", false, false).trim() };
 }
 
-void ToolCommandLine::checkFiles (const juce::StringArray& files) const
+void ToolCommandLine::checkFiles (const juce::StringArray& files, const juce::StringArray& names, const juce::String& givenWith)
 {
-    if (files.size() != fileNames.size())
-        usageError ("expected " + listed (fileNames) + ", got " + juce::String (files.size()) + " file argument(s)");
+    if (files.size() != names.size())
+        usageError ("expected " + listed (names) + (givenWith.isEmpty() ? juce::String() : " with " + givenWith)
+                    + ", got " + juce::String (files.size()) + " file argument(s)");
 
     for (int i = 0; i < files.size(); ++i)
         if (files[i].isEmpty())
-            usageError (fileNames[i] + " needs a path, got an empty one");
+            usageError (names[i] + " needs a path, got an empty one");
 }
 
 ToolCommandLine::Parsed ToolCommandLine::parse (const juce::StringArray& arguments) const
@@ -126,6 +136,7 @@ ToolCommandLine::Parsed ToolCommandLine::parse (const juce::StringArray& argumen
     }
 
     auto filesNeeded = true;
+    const Option* namesTheFiles = nullptr;
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
@@ -161,6 +172,8 @@ ToolCommandLine::Parsed ToolCommandLine::parse (const juce::StringArray& argumen
                 usageError (argument + " needs a path, got an empty one");
             option->whenSeen (values);
             filesNeeded = filesNeeded && option->files == Files::needed;
+            if (! option->fileNames.isEmpty())
+                namesTheFiles = option;
         }
         else if (isOption (argument))
             usageError ("unknown option " + argument);
@@ -173,6 +186,9 @@ ToolCommandLine::Parsed ToolCommandLine::parse (const juce::StringArray& argumen
 
     for (const auto& check : checks)
         check();
-    checkFiles (parsed.files);
+    if (namesTheFiles != nullptr)
+        checkFiles (parsed.files, namesTheFiles->fileNames, namesTheFiles->name);
+    else
+        checkFiles (parsed.files, fileNames, {});
     return parsed;
 }

@@ -19,7 +19,9 @@
 //   take is refused, also a lone "-" (write ./- for a file of that name);
 // - an option without its value is refused;
 // - the files are the other arguments, exactly as many as the tool names,
-//   none of them empty.
+//   none of them empty; an option may name other files the tool takes when
+//   it is given (tambrel-capture --acoustic: PICKUP.wav and OUT.wav, no
+//   MIC.wav), and then those are counted, wherever the option stands.
 // Each refusal is a usage ToolError (exit status 2). A tool adds its own
 // options; their values are checked by the tool's own handlers.
 class ToolCommandLine
@@ -37,6 +39,11 @@ public:
 
     // A tool's own option taking one value, which may be empty.
     void addOption (const juce::String& name, std::function<void (const juce::String& value)> whenSeen);
+
+    // A tool's own option taking one value, with which the tool takes these
+    // files instead of the ones it was made with.
+    void addOption (const juce::String& name, std::function<void (const juce::String& value)> whenSeen,
+                    juce::StringArray fileNamesWhenGiven);
 
     // A tool's own option naming a file or folder: an empty path is refused.
     void addPathOption (const juce::String& name, std::function<void (const juce::String& path)> whenSeen);
@@ -75,11 +82,13 @@ private:
         bool refusesEmptyValue = false;
         Files files = Files::needed;
         std::function<void (const juce::StringArray& values)> whenSeen;
+        juce::StringArray fileNames; // empty: the tool's own
     };
 
     void add (Option option);
     const Option* find (const juce::String& name) const;
-    void checkFiles (const juce::StringArray& files) const;
+    // `givenWith`: the option whose file names these are, empty for the tool's own.
+    static void checkFiles (const juce::StringArray& files, const juce::StringArray& names, const juce::String& givenWith);
 
     juce::StringArray fileNames;
     std::vector<Option> options;
