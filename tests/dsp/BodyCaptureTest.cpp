@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -248,13 +249,14 @@ TEST (BodyCapture, NeverReturnsAnImageThatIsNotFinite)
     }
 }
 
-TEST (BodyCapture, ProgressRisesToOneAndCanCancel)
+namespace
 {
-    const auto source = TestSupport::noise (10 * 48000, 0.3f, 5);
-    const auto mic = microphoneOf (source, 144, rate);
-
+// A design reports its progress from 0 to 1 in order and stops, with no
+// image, as soon as the progress callback says so.
+void expectProgressRisesToOneAndCancels (const std::function<BodyCapture::Outcome (const BodyCapture::Progress&)>& design)
+{
     std::vector<double> reported;
-    const auto done = BodyCapture::designImage (source, mic, rate, [&] (double f) { reported.push_back (f); return true; });
+    const auto done = design ([&] (double f) { reported.push_back (f); return true; });
     ASSERT_TRUE (done.result.wasOk());
     ASSERT_GE (reported.size(), 3u);
     EXPECT_TRUE (std::is_sorted (reported.begin(), reported.end()));
@@ -263,10 +265,19 @@ TEST (BodyCapture, ProgressRisesToOneAndCanCancel)
 
     for (const auto stopAt : { 0.0, 0.5, 0.9 })
     {
-        const auto stopped = BodyCapture::designImage (source, mic, rate, [stopAt] (double f) { return f < stopAt; });
+        const auto stopped = design ([stopAt] (double f) { return f < stopAt; });
         EXPECT_EQ (stopped.result.getErrorMessage(), "cancelled") << stopAt;
         EXPECT_TRUE (stopped.image.empty());
     }
+}
+} // namespace
+
+TEST (BodyCapture, ProgressRisesToOneAndCanCancel)
+{
+    const auto source = TestSupport::noise (10 * 48000, 0.3f, 5);
+    const auto mic = microphoneOf (source, 144, rate);
+    expectProgressRisesToOneAndCancels ([&] (const BodyCapture::Progress& progress)
+                                        { return BodyCapture::designImage (source, mic, rate, progress); });
 }
 
 namespace
@@ -439,19 +450,6 @@ TEST (BodyCapture, FitProgressRisesToOneAndCanCancel)
 {
     const auto source = TestSupport::noise (10 * 48000, 0.3f, 5);
     const auto reference = referenceOfTheFilter (rate, 0.0);
-
-    std::vector<double> reported;
-    const auto done = BodyCapture::fitImage (source, rate, reference, [&] (double f) { reported.push_back (f); return true; });
-    ASSERT_TRUE (done.result.wasOk());
-    ASSERT_GE (reported.size(), 3u);
-    EXPECT_TRUE (std::is_sorted (reported.begin(), reported.end()));
-    EXPECT_EQ (reported.front(), 0.0);
-    EXPECT_EQ (reported.back(), 1.0);
-
-    for (const auto stopAt : { 0.0, 0.5, 0.9 })
-    {
-        const auto stopped = BodyCapture::fitImage (source, rate, reference, [stopAt] (double f) { return f < stopAt; });
-        EXPECT_EQ (stopped.result.getErrorMessage(), "cancelled") << stopAt;
-        EXPECT_TRUE (stopped.image.empty());
-    }
+    expectProgressRisesToOneAndCancels ([&] (const BodyCapture::Progress& progress)
+                                        { return BodyCapture::fitImage (source, rate, reference, progress); });
 }
