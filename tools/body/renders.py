@@ -20,6 +20,12 @@ import midi_file
 
 SAMPLE_RATE = 48000
 SOUND_FONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
+# The General MIDI sound fonts the acoustic references and the sound benchmark
+# play: name -> (file, Debian package).
+SOUND_FONTS = {
+    "FluidR3": (SOUND_FONT, "fluid-soundfont-gm"),
+    "TimGM6mb": (Path("/usr/share/sounds/sf2/TimGM6mb.sf2"), "timgm6mb-soundfont"),
+}
 ELECTRIC_PROGRAM = 27   # "Electric Guitar (clean)", 0-based
 SYNTH_GAIN = 0.5        # fluidsynth's master gain: peaks stay well under full scale
 CLIP_LEVEL = 0.98
@@ -58,16 +64,23 @@ def read_wav(path):
     return rate, np.asarray(data, dtype=np.float64)
 
 
-def require_tools():
+def require_synthesiser(fonts=("FluidR3",)):
+    """fluidsynth and the named sound fonts (keys of SOUND_FONTS)."""
     if shutil.which("fluidsynth") is None:
         fail("fluidsynth is missing (Debian package fluidsynth)")
-    if not SOUND_FONT.is_file():
-        fail(f"{SOUND_FONT} is missing (Debian package fluid-soundfont-gm)")
+    for name in fonts:
+        path, package = SOUND_FONTS[name]
+        if not path.is_file():
+            fail(f"{path} is missing (Debian package {package})")
+
+
+def require_tools(fonts=("FluidR3",)):
+    require_synthesiser(fonts)
     if not os.access(RENDER_TOOL, os.X_OK):
         fail(f"{RENDER_TOOL} is missing: build Tambrel first (bash scripts/build.sh) or name one in TAMBREL_RENDER")
 
 
-def synthesise(notes, program, folder, name):
+def synthesise(notes, program, folder, name, sound_font=SOUND_FONT):
     """Renders notes with the sound font's program, dry (no reverb, no chorus),
     at 48 kHz. Returns the stereo float samples; refuses a render that clips."""
     midi = folder / f"{name}.mid"
@@ -75,7 +88,7 @@ def synthesise(notes, program, folder, name):
     midi.write_bytes(midi_file.midi_file_bytes(notes, program))
     subprocess.run(
         ["fluidsynth", "-q", "-n", "-i", "-R", "0", "-C", "0", "-r", str(SAMPLE_RATE),
-         "-g", str(SYNTH_GAIN), "-T", "wav", "-O", "float", "-F", str(wav), str(SOUND_FONT), str(midi)],
+         "-g", str(SYNTH_GAIN), "-T", "wav", "-O", "float", "-F", str(wav), str(sound_font), str(midi)],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     rate, samples = read_wav(wav)
     if rate != SAMPLE_RATE:
