@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -36,15 +37,10 @@ std::vector<float> builtInImage()
     return samples;
 }
 
-// A guitar body as a minimum-phase filter at 48 kHz: air and top resonances,
-// a dip, a presence peak and a falling top end, as a cascade of peaking
-// and shelving biquads (each minimum-phase), behind onsetSamples of silence.
-std::vector<float> resonantImage (size_t length, size_t onsetSamples = 0)
+// An impulse behind onsetSamples of silence through a cascade of biquads
+// (each minimum-phase, so the whole is too).
+std::vector<float> cascade (std::initializer_list<BiquadDesigns::Design> designs, size_t length, size_t onsetSamples)
 {
-    using namespace BiquadDesigns;
-    const Design designs[] = { peak (fileRate, 105.0f, 8.0f, 4.0f), peak (fileRate, 210.0f, 6.0f, 2.5f),
-                               peak (fileRate, 450.0f, 3.0f, 0.5f), peak (fileRate, 2500.0f, 2.0f, 2.0f),
-                               highShelf (fileRate, 6000.0f, 0.7f, 0.4f) };
     std::vector<double> signal (length, 0.0);
     signal[onsetSamples] = 0.5;
     for (const auto& d : designs)
@@ -60,6 +56,26 @@ std::vector<float> resonantImage (size_t length, size_t onsetSamples = 0)
         }
     }
     return { signal.begin(), signal.end() };
+}
+
+// A guitar body as a minimum-phase filter at 48 kHz: air and top resonances,
+// a dip, a presence peak and a falling top end.
+std::vector<float> resonantImage (size_t length, size_t onsetSamples = 0)
+{
+    using namespace BiquadDesigns;
+    return cascade ({ peak (fileRate, 105.0f, 8.0f, 4.0f), peak (fileRate, 210.0f, 6.0f, 2.5f), peak (fileRate, 450.0f, 3.0f, 0.5f),
+                      peak (fileRate, 2500.0f, 2.0f, 2.0f), highShelf (fileRate, 6000.0f, 0.7f, 0.4f) },
+                    length, onsetSamples);
+}
+
+// An image that lifts the top octaves by 30 dB over a cut middle, as one
+// fitted to a dark pickup does: what a resampler gets wrong up there shows.
+std::vector<float> brightImage (size_t length)
+{
+    using namespace BiquadDesigns;
+    return cascade ({ peak (fileRate, 300.0f, 1.0f, 0.3f), highShelf (fileRate, 5000.0f, 0.7f, 31.6f),
+                      peak (fileRate, 9000.0f, 1.5f, 2.0f) },
+                    length, 0);
 }
 
 // Noise decaying by 1/e every 0.1 s: an image still sounding when it is cut.
@@ -136,7 +152,7 @@ TEST (ImageResampler, BandGainsFollowTheFileAtEveryRate)
         const char* name;
         std::vector<float> samples;
     };
-    const Image images[] = { { "built-in", builtInImage() }, { "resonant", resonantImage (4096) } };
+    const Image images[] = { { "built-in", builtInImage() }, { "resonant", resonantImage (4096) }, { "bright", brightImage (4096) } };
 
     for (const auto& image : images)
     {
@@ -155,10 +171,12 @@ TEST (ImageResampler, BandGainsFollowTheFileAtEveryRate)
 
 // The measure above tells a faithful image from the cubic interpolation the
 // images were resampled with before, even granted the level that cubic
-// interpolation of taps gets wrong: only the shape is compared.
+// interpolation of taps gets wrong: only the shape is compared. Its error
+// is largest where an image lifts the top octaves most, so the probe is a
+// bright one.
 TEST (ImageResampler, BandMeasureCatchesCubicInterpolation)
 {
-    const auto image = builtInImage();
+    const auto image = brightImage (4096);
     const auto fileGains = bandGainsDb (image, fileRate);
 
     std::vector<float> padded { 0.0f };

@@ -1,38 +1,33 @@
-"""Draws a body image's design: the spectra it starts from and ends at, the
-curve it aims for, the filter's response and its first milliseconds."""
+"""Draws a built-in body image's design: the spectra it starts from and
+aims at, the fit, the moderate curve made of it, the filter's response and
+its first milliseconds."""
 import numpy as np
 
 import image_design
 
-GRID = image_design.DESIGN_GRID
 
-
-def plot(path, description, plot_data, image):
-    """plot_data: (freqs, electric, chain with the image off, acoustic, chain
-    with the image at 100 % PSDs, first-pass ratio dB, final design curve dB)."""
+def plot(path, description, grid, chain_db, wanted_db, fit_db, gain_db, image):
+    """All curves on grid, in dB: the chain's averaged output (image off),
+    the acoustic's reference, the averaged fit and the image's curve."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
-    freqs, electric_psd, chain_psd, acoustic_psd, rendered_psd, ratio_db, gain_db = plot_data
     path.parent.mkdir(parents=True, exist_ok=True)
     fig, (a, b, c) = plt.subplots(3, 1, figsize=(10, 12))
 
-    for psd, label, style in ((electric_psd, "electric (DI)", ":"), (chain_psd, "electric -> chain, image off", "-"),
-                              (rendered_psd, "electric -> chain, image at 100 %", "-"),
-                              (acoustic_psd, description, "--")):
-        a.semilogx(GRID, image_design.smoothed_db(freqs, psd), style, label=label)
-    a.set_title("loudness-normalised LTAS, 1/6-octave smoothed (dB)")
-    a.set_ylim(-90, -20)
+    a.semilogx(grid, chain_db, label="electric -> chain, image off (both fonts)")
+    a.semilogx(grid, wanted_db, "--", label=f"{description} reference")
+    a.semilogx(grid, chain_db + image_design.realised_db(image), label="chain with the image, linear estimate")
+    a.set_title("levelled LTAS, 1/2-octave Hann smoothed (dB)")
 
-    b.semilogx(GRID, ratio_db, color="0.6", label="acoustic / chain, image off (unlimited)")
-    b.semilogx(GRID, gain_db, "--", label="design curve after the second pass")
+    b.semilogx(grid, fit_db, color="0.6", label="reference / chain, what both fonts agree on")
+    b.semilogx(grid, gain_db, "--", label="the image's curve (scaled, limited)")
     realised = image_design.realised_db(image)
-    band = (GRID >= 80) & (GRID <= 12500)
+    band = (grid >= 80) & (grid <= 12500)
     offset = np.mean(realised[band] - gain_db[band])
-    b.semilogx(GRID, realised - offset, label=f"image response (shifted {-offset:+.1f} dB)")
+    b.semilogx(grid, realised - offset, label=f"image response (shifted {-offset:+.1f} dB)")
     b.axvspan(image_design.LOW_EDGE_HZ, image_design.HIGH_EDGE_HZ, color="0.95")
     b.set_title(f"body image for a {description} (dB)")
-    b.set_ylim(-30, 40)
 
     for axis in (a, b):
         axis.set_xlim(20, 24000)

@@ -8,16 +8,17 @@ to +-knee and bends smoothly towards +-limit beyond. Outside, it glides to
 its edge value capped at 0 dB and falls ROLL_OFF_DB_PER_OCTAVE per octave
 from there, so the image never lifts rumble or hiss. A measured image
 (tambrel-capture) is shaped with MEASURED: 1/6 octave, +-18 dB; the command
-designs it in C++ (source/capture/ImageDesign.cpp) by this same method, so a
-change to one belongs in the other. The built-in images are shaped with
-BUILT_IN (see make_body_image.py for why).
+designs it in C++ (source/dsp/ImageDesign.cpp) by this same method, so a
+change to one belongs in the other. The built-in images take their curve
+from make_body_image.py and only its edges, minimum phase and scaling from
+here.
 
 The filter is made minimum-phase (folded real cepstrum), so nothing comes
 before the attack, cut to TAPS samples with a FADE-sample half-cosine fade,
 and scaled to unit loudness for the sound it is made for: the source spectrum
 (the chain's output of the guitar) keeps its K-weighted loudness through it.
-Noise would not: the image lifts the top octaves a lot and cuts the middle,
-so white or pink noise comes out louder (see loudness_gain_db).
+Noise need not: an image that lifts the top octaves and cuts the middle
+plays white or pink noise louder (see loudness_gain_db).
 """
 from dataclasses import dataclass
 
@@ -36,7 +37,6 @@ class Shaping:
 
 
 MEASURED = Shaping(smoothing_fraction=6, limit_db=18.0, knee_db=12.0)
-BUILT_IN = Shaping(smoothing_fraction=4, limit_db=30.0, knee_db=24.0)
 
 SAMPLE_RATE = spectra.SAMPLE_RATE
 SMOOTHING_FRACTION = MEASURED.smoothing_fraction
@@ -44,8 +44,6 @@ LIMIT_DB = MEASURED.limit_db
 KNEE_DB = MEASURED.knee_db
 LOW_EDGE_HZ = 60.0
 HIGH_EDGE_HZ = 16000.0
-CORRECTED_LOW_HZ = 80.0        # the second pass corrects fully in here
-CORRECTED_HIGH_HZ = 12500.0
 ROLL_OFF_DB_PER_OCTAVE = 6.0
 EDGE_GLIDE_OCTAVES = 0.5
 TAPS = 4096
@@ -64,42 +62,6 @@ def target_gain_db(freqs, source_psd, wanted_psd, shaping=MEASURED):
     fraction = shaping.smoothing_fraction
     ratio = smoothed_db(freqs, wanted_psd, fraction=fraction) - smoothed_db(freqs, source_psd, fraction=fraction)
     return ratio, shaped_outside_band(DESIGN_GRID, soft_limited(ratio, shaping.limit_db, shaping.knee_db))
-
-
-def effective_source_psd(freqs, rendered_psd, image):
-    """What the image works on, as a render with it shows: the render's
-    power spectrum with the image's own response divided out, bin by bin.
-    For a linear chain this is the chain's output without the image; the
-    stages after the image (the attack shaper above all, whose gain follows
-    the waveform and so adds distortion in the top octaves) make it differ."""
-    _, h = signal.freqz(image, worN=freqs, fs=SAMPLE_RATE)
-    return rendered_psd / np.maximum(np.abs(h) ** 2, 1e-12)
-
-
-def second_pass_gain_db(freqs, rendered_psd, image, wanted_psd, first_pass_db, shaping):
-    """The design curve again, against the effective source of a render with
-    image at 100 %: the ratio of the wanted LTAS to that source, smoothed and
-    limited as the first pass is. Designing against the source anew, rather
-    than adding up smoothed residuals, keeps passes from sharpening the curve
-    without end. It replaces the first pass's curve fully between
-    CORRECTED_LOW_HZ and CORRECTED_HIGH_HZ and fades to it towards
-    LOW_EDGE_HZ and HIGH_EDGE_HZ; beyond them the first pass stays, so the
-    ends never chase what the image cannot reach there (what the chain adds
-    after the image)."""
-    source = spectra.loudness_normalised(freqs, effective_source_psd(freqs, rendered_psd, image))
-    _, gain_db = target_gain_db(freqs, source, wanted_psd, shaping)
-    weight = correction_weight(DESIGN_GRID)
-    return weight * gain_db + (1 - weight) * first_pass_db
-
-
-def correction_weight(grid):
-    """1 between CORRECTED_LOW_HZ and CORRECTED_HIGH_HZ, a half-cosine in log
-    frequency down to 0 at LOW_EDGE_HZ and HIGH_EDGE_HZ."""
-    out = np.ones_like(grid)
-    for inner, edge in ((CORRECTED_LOW_HZ, LOW_EDGE_HZ), (CORRECTED_HIGH_HZ, HIGH_EDGE_HZ)):
-        beyond = np.clip(np.log(grid / inner) / np.log(edge / inner), 0.0, 1.0)
-        out *= 0.5 * (1 + np.cos(np.pi * beyond))
-    return out
 
 
 def soft_limited(gain_db, limit_db=LIMIT_DB, knee_db=KNEE_DB):

@@ -1,46 +1,44 @@
 #!/usr/bin/python3
-"""Writes Tambrel's built-in body images: the filters that make its chain at
-the factory default preset sound like a miked steel-string acoustic
+"""Writes Tambrel's built-in body images: the filters that move its chain at
+the factory default preset towards a miked steel-string acoustic
 (resources/body_image.wav) and a miked nylon-string acoustic
-(resources/body_image_nylon.wav).
+(resources/body_image_nylon.wav), on whatever pickup plays into it.
 
-The same design material (material.design_set: single notes E2..E5 and a
-strummed and fingerpicked phrase) is rendered by the FluidR3 General MIDI
-sound font as a clean electric (program 27) and as each acoustic (steel
-program 25, nylon program 24), dry, at 48 kHz.
+A built-in image plays on guitars nobody measured, so it is moderate and
+made from more than one pickup rather than exact for one. The design
+material (material.design_set: single notes E2..E5 and a strummed and
+fingerpicked phrase) is rendered as a clean electric (General MIDI program
+27) by two sound fonts with different samples, FluidR3 and TimGM6mb, dry,
+at 48 kHz, and each render goes through tambrel-render at "Default Voss"
+with the image off.
 
-First pass: the electric goes through tambrel-render at "Default Voss" with
-the image off, and the image is the smoothed, limited ratio of the
-acoustic's long-term average spectrum to the chain's, made minimum-phase
-(see image_design.py).
+Each of those chain outputs is fitted to the acoustic's reference spectrum
+(resources/acoustic/KEY.csv, itself an average of both fonts' acoustics)
+as `tambrel-capture --acoustic` fits one: its LTAS smoothed in power by a
+Hann window half an octave wide over log frequency, levelled (mean over
+200 Hz .. 5 kHz at 0 dB), and the reference over it in dB. Each font's
+fits are averaged in dB (its notes and its phrase weighing the same).
 
-Second pass: the stage sits before the tone controls (attack shaper,
-exciter, filters, EQ, compressor, reverb), and they are not all linear: the
-attack shaper's gain follows the waveform, so it adds distortion of the
-middle to the top octaves, which the chain has darkened; a lift of the top
-octaves by the image comes out a good deal smaller. So the electric is
-rendered again with the image at 100 %, the image's own response is divided
-out of that render's LTAS (what is left is the source the image really
-works on), and the curve is designed again against it between 80 Hz and
-12.5 kHz, fading to the first pass's curve at 60 Hz and 16 kHz. This is
-repeated SECOND_PASSES times, a fixed number, so the result depends on the
-material alone.
+The image keeps only what both fonts' fits agree on: at each frequency the
+smaller of their two lifts, or of their two cuts, and 0 dB where one lifts
+and the other cuts. The pickups differ most in the top octaves (FluidR3's
+chain output lacks them, TimGM6mb's has too much), and an average there
+lifts one past the acoustic or cuts the other's loudness away: averaged,
+the nylon-string image made TimGM6mb's phrase 2.5 dB quieter. That curve
+is scaled by CURVE_SCALE and soft-limited to +-LIMIT_DB (bending from
++-KNEE_DB), so that a pickup unlike both is moved part of the way rather
+than past the acoustic; with no boost below 60 Hz or above 16 kHz, made
+minimum-phase, 4096 taps of mono 32-bit float at 48 kHz (image_design.py).
 
-The built-in images are shaped with image_design.BUILT_IN: 1/4 octave and
-+-36 dB (knee at 30 dB); a measured image keeps 1/6 octave and +-18 dB.
-Once the attack shaper's distortion has to be lifted over, the steel-string
-needs about +35 dB at 7..10 kHz, where +-18 dB stopped at 17 dB and left the
-render 10..17 dB short; at 36 dB the design material's fit stops improving.
-1/4 octave rather than 1/6: the design material holds only a few notes, and
-at 1/6 octave the curve follows their partials, which other notes do not
-share (see sound_benchmark.py for the figures on held-out material).
+Level: each file is scaled so that the average of the chain outputs
+(loudness-normalised, then averaged) keeps its K-weighted loudness through
+it; the player scales every image again by its own guitar weighting when
+it loads one. A moderate curve has little gain to swing between guitars.
 
-Every item weighs the same: each one's LTAS is loudness-normalised before
-they are averaged. Each file is 4096 taps of mono 32-bit float at 48 kHz,
-scaled so that the chain's output of the design material keeps its
-K-weighted loudness through it (its level for noise is printed). Everything
-runs in a temporary folder and every random choice is seeded, so two runs
-write the same bytes.
+Nothing is rendered with the image on and nothing is corrected in further
+passes: correcting on the design material is what made the former images
+exact for one font and harmful on others. Everything runs in a temporary
+folder and nothing is random, so two runs write the same bytes.
 
     /usr/bin/python3 tools/body/make_body_image.py [--guitar steel|nylon] [--out FILE] [--plot DIR]
 
@@ -57,83 +55,85 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import numpy as np          # noqa: E402
 
+import acoustic_reference   # noqa: E402
 import guitars              # noqa: E402
 import image_design         # noqa: E402
 import material             # noqa: E402
 import renders              # noqa: E402
 import spectra              # noqa: E402
 
-SECOND_PASSES = 2     # the design material changes by less than 0.01 dB after two
+FONTS = ("FluidR3", "TimGM6mb")
+CURVE_SCALE = 0.75      # of the agreed fit, in dB: at 1.0 the design material's level moved 0.8 dB
+LIMIT_DB = 8.0
+KNEE_DB = 6.0
+GRID = image_design.DESIGN_GRID
+REFERENCES = renders.REPO / "resources" / "acoustic"
 
 
-def averaged_ltas(recordings):
-    """Mean of the recordings' loudness-normalised LTAS."""
-    spectra_ = [spectra.loudness_normalised(*spectra.ltas(r)) for r in recordings]
-    return np.mean(spectra_, axis=0)
+def reference_db(guitar):
+    """The acoustic's reference spectrum on GRID, in dB (levelled)."""
+    rows = [line.split(",") for line in (REFERENCES / f"{guitar.key}.csv").read_text(encoding="utf-8").splitlines()
+            if line and not line.startswith("#")]
+    freqs = np.array([float(f) for f, _ in rows])
+    if len(freqs) != len(GRID) or not np.allclose(freqs, GRID, rtol=1e-5):
+        renders.fail(f"{REFERENCES / guitar.key}.csv is not on the design grid")
+    return np.array([float(level) for _, level in rows])
 
 
-def render_design_set(folder, acoustic_guitars):
-    """{"electric", "chain", KEY...}: lists of recordings, one per design item;
-    "chain" is the electric through the chain with the image off, KEY each
-    acoustic guitar's render."""
+def render_chain_outputs(folder):
+    """{font: [chain output of each design item]}, the image off."""
     params = renders.render_tool_params(folder)
     image_off = ["bodyMix=0"] if "bodyMix" in params else []
-    out = {"electric": [], "chain": [], **{guitar.key: [] for guitar in acoustic_guitars}}
-    for name, notes in material.design_set().items():
-        print(f"rendering {name} ({len(notes)} notes)")
-        electric = renders.mono(renders.synthesise(notes, renders.ELECTRIC_PROGRAM, folder, f"{name}-electric"))
-        out["electric"].append(electric)
-        out["chain"].append(renders.run_chain(electric, folder, name, image_off))
-        for guitar in acoustic_guitars:
-            out[guitar.key].append(renders.synthesise(notes, guitar.program, folder, f"{name}-{guitar.key}"))
+    out = {}
+    for font in FONTS:
+        path = renders.SOUND_FONTS[font][0]
+        out[font] = []
+        for name, notes in material.design_set().items():
+            print(f"rendering {name} ({len(notes)} notes) with {font}")
+            electric = renders.mono(renders.synthesise(notes, renders.ELECTRIC_PROGRAM, folder,
+                                                       f"{font}-{name}-electric", path))
+            out[font].append(renders.run_chain(electric, folder, f"{font}-{name}", image_off))
     return out
 
 
-def chain_with_image(electrics, image, folder, tag):
-    """The electric recordings through the chain with image at 100 %."""
-    path = folder / f"{tag}.wav"
-    renders.write_float_wav(path, image.astype(np.float32))
-    return [renders.run_chain(electric, folder, f"{tag}-{i}", ["bodyMix=100"], path)
-            for i, electric in enumerate(electrics)]
+def fitted_db(outputs, wanted_db):
+    """Each font's fit of its chain outputs to wanted_db, {font: curve},
+    and the curve they agree on."""
+    per_font = {font: np.mean([wanted_db - acoustic_reference.grid_db(*spectra.ltas(r)) for r in items], axis=0)
+                for font, items in outputs.items()}
+    return per_font, agreed_db(list(per_font.values()))
 
 
-def design_fit_db(rendered, acoustics):
-    """Mean LTAS distance of the renders to the acoustic, over the design items."""
-    return float(np.mean([spectra.ltas_distance_db(r, a) for r, a in zip(rendered, acoustics)]))
+def agreed_db(curves):
+    """What every curve asks for: at each frequency the smallest lift (or
+    cut) they all share, and 0 dB where one lifts and another cuts."""
+    curves = np.array(curves)
+    lift = np.maximum(np.min(curves, axis=0), 0.0)
+    cut = np.minimum(np.max(curves, axis=0), 0.0)
+    return lift + cut
 
 
-def design(guitar, recordings, folder, passes=SECOND_PASSES, shaping=image_design.BUILT_IN, on_pass=None):
-    """The image for guitar, and what it was made from (for the plot).
-    on_pass(number, image), if given, sees the image after every pass."""
-    freqs, _ = spectra.ltas(recordings["chain"][0])
-    acoustics = recordings[guitar.key]
-    chain_psd = averaged_ltas(recordings["chain"])
-    acoustic_psd = averaged_ltas(acoustics)
-    ratio_db, first_pass_db = image_design.target_gain_db(freqs, chain_psd, acoustic_psd, shaping)
-    gain_db = first_pass_db
-    image = image_design.body_image(gain_db, freqs, chain_psd)
-    print(f"{guitar.description}: LTAS distance of the design material to it, chain alone "
-          f"{design_fit_db(recordings['chain'], acoustics):.2f} dB")
-    for number in range(passes + 1):
-        if on_pass:
-            on_pass(number, image)
-        rendered = chain_with_image(recordings["electric"], image, folder, f"{guitar.key}-pass{number}")
-        label = "first pass" if number == 0 else f"second pass {number}"
-        print(f"  {label}: with the image at 100 % {design_fit_db(rendered, acoustics):.2f} dB")
-        if number < passes:
-            gain_db = image_design.second_pass_gain_db(freqs, averaged_ltas(rendered), image, acoustic_psd,
-                                                       first_pass_db, shaping)
-            image = image_design.body_image(gain_db, freqs, chain_psd)
-    electric_psd = averaged_ltas(recordings["electric"])
-    plot_data = (freqs, electric_psd, chain_psd, acoustic_psd, averaged_ltas(rendered), ratio_db, gain_db)
-    return image.astype(np.float32), plot_data
+def average_chain_psd(outputs):
+    """(freqs, mean of the chain outputs' loudness-normalised LTAS)."""
+    freqs, _ = spectra.ltas(outputs[FONTS[0]][0])
+    per_font = [np.mean([spectra.loudness_normalised(*spectra.ltas(r)) for r in items], axis=0)
+                for items in outputs.values()]
+    return freqs, np.mean(per_font, axis=0)
 
 
-def report_image(image, gain_db, freqs):
-    band = (image_design.DESIGN_GRID >= 80) & (image_design.DESIGN_GRID <= 12500)
+def moderate_db(fit_db):
+    """The agreed fit scaled, limited and shaped outside the band."""
+    limited = image_design.soft_limited(CURVE_SCALE * fit_db, LIMIT_DB, KNEE_DB)
+    return image_design.shaped_outside_band(GRID, limited)
+
+
+def report(guitar, per_font, gain_db, image, freqs):
+    band = (GRID >= 80) & (GRID <= 12500)
+    for font, curve in per_font.items():
+        print(f"  {font}'s fit: {curve[band].min():+.1f} .. {curve[band].max():+.1f} dB (80 Hz .. 12.5 kHz)")
     error, where = image_design.shape_error_db(image, gain_db)
-    print(f"  image: designed {gain_db[band].min():+.1f} .. {gain_db[band].max():+.1f} dB "
-          f"(80 Hz .. 12.5 kHz), realised within {error:.2f} dB (worst at {where:.0f} Hz)")
+    print(f"  {guitar.description} image: {gain_db[band].min():+.1f} .. {gain_db[band].max():+.1f} dB, "
+          f"realised within {error:.2f} dB (worst at {where:.0f} Hz)")
     flat = np.ones_like(freqs)
     pink = np.where(freqs > 0, 1 / np.maximum(freqs, 1.0), 0.0)
     print(f"  level for noise: white {image_design.loudness_gain_db(image, freqs, flat, weighted=False):+.1f} dB "
@@ -149,21 +149,25 @@ def main(argv):
     if args.out and not args.guitar:
         parser.error("--out needs --guitar")
     chosen = [guitars.BY_KEY[args.guitar]] if args.guitar else list(guitars.ALL)
-    renders.require_tools()
+    renders.require_tools(FONTS)
 
     with tempfile.TemporaryDirectory(prefix="tambrel-body-") as temp:
-        folder = Path(temp)
-        recordings = render_design_set(folder, chosen)
-        for guitar in chosen:
-            image, plot_data = design(guitar, recordings, folder)
-            out = args.out or guitar.image
-            renders.write_float_wav(out, image)
-            freqs, gain_db = plot_data[0], plot_data[-1]
-            report_image(image, gain_db, freqs)
-            if args.plot:
-                import body_plot
-                body_plot.plot(args.plot / f"body_image_{guitar.key}.png", guitar.description, plot_data, image)
-            print(f"{out}: {out.stat().st_size} bytes")
+        outputs = render_chain_outputs(Path(temp))
+    freqs, chain_psd = average_chain_psd(outputs)
+    for guitar in chosen:
+        wanted_db = reference_db(guitar)
+        per_font, fit_db = fitted_db(outputs, wanted_db)
+        gain_db = moderate_db(fit_db)
+        image = image_design.body_image(gain_db, freqs, chain_psd).astype(np.float32)
+        out = args.out or guitar.image
+        renders.write_float_wav(out, image)
+        report(guitar, per_font, gain_db, image, freqs)
+        if args.plot:
+            import body_plot
+            chain_db = wanted_db - np.mean(list(per_font.values()), axis=0)
+            body_plot.plot(args.plot / f"body_image_{guitar.key}.png", guitar.description,
+                                    GRID, chain_db, wanted_db, fit_db, gain_db, image)
+        print(f"{out}: {out.stat().st_size} bytes")
 
 
 if __name__ == "__main__":
