@@ -95,9 +95,9 @@ void CorvaneProcessor::releaseResources()
 int CorvaneProcessor::tunerWindowLength() const noexcept { return tuner->inputSamplesPerWindow(); }
 int CorvaneProcessor::capoQualityLatency() const noexcept { return virtualCapo->qualityLatency(); }
 
-juce::Result CorvaneProcessor::startCapture (double seconds)
+juce::Result CorvaneProcessor::startCapture (double seconds, CaptureTake::Inputs inputs)
 {
-    return inputTake->start (audioRuns.load() ? sampleRate : 0.0, getTotalNumInputChannels(), seconds);
+    return inputTake->start (audioRuns.load() ? sampleRate : 0.0, getTotalNumInputChannels(), seconds, inputs);
 }
 
 juce::Result CorvaneProcessor::startRecording()

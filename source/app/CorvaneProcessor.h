@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/VoicingLibrary.h"
+#include "engine/CaptureTake.h"
 #include "engine/LevelTap.h"
 #include "engine/TunerTap.h"
 
@@ -12,7 +13,6 @@
 
 class AcousticChain;
 class BypassDelay;
-class CaptureTake;
 class ChainParameters;
 class NoticeQueue;
 class Recorder;
@@ -93,8 +93,9 @@ public:
     // fails with the reason when it cannot start.
     juce::Result startRecording();
     // Message thread: a take of the inputs of the given length; fails with
-    // the reason when no audio runs or the device gives fewer than two inputs.
-    juce::Result startCapture (double seconds);
+    // the reason when no audio runs or the device gives fewer inputs than
+    // the take records.
+    juce::Result startCapture (double seconds, CaptureTake::Inputs inputs = CaptureTake::Inputs::pickupAndMicrophone);
 
 private:
     // The latency the capo's mode adds, told to the host when it changes.

@@ -6,8 +6,8 @@
 #include <utility>
 
 CaptureJob::CaptureJob (std::vector<float> pickupSamples, std::vector<float> microphoneSamples, double sampleRate,
-                        std::unique_ptr<CorvaneProcessor> chainToPlay)
-    : juce::Thread ("Body Image Capture"), chain (std::move (chainToPlay))
+                        std::unique_ptr<CorvaneProcessor> chainToPlay, const ReferenceSpectrum* acousticToFit)
+    : juce::Thread ("Body Image Capture"), chain (std::move (chainToPlay)), acoustic (acousticToFit)
 {
     pickup = { "PICKUP", std::move (pickupSamples), sampleRate, 0.0 };
     microphone = { "MIC", std::move (microphoneSamples), sampleRate, 0.0 };
@@ -29,8 +29,10 @@ BodyCapture::Outcome CaptureJob::work()
 {
     BodyCapture::Outcome failed;
     BodyCapture::measureClipping (pickup);
-    BodyCapture::measureClipping (microphone);
-    if (failed.result = BodyCapture::checkRecordings (pickup, microphone); failed.result.failed())
+    if (! isFit())
+        BodyCapture::measureClipping (microphone);
+    if (failed.result = isFit() ? BodyCapture::checkRecording (pickup) : BodyCapture::checkRecordings (pickup, microphone);
+        failed.result.failed())
         return failed;
 
     const auto stage = [this] (double from, double share)
@@ -50,6 +52,8 @@ BodyCapture::Outcome CaptureJob::work()
     if (threadShouldExit())
         return { juce::Result::fail ("cancelled"), {}, {} };
 
+    if (isFit())
+        return BodyCapture::fitImage (chainOutput, pickup.sampleRate, *acoustic, stage (renderShare, 1.0 - renderShare));
     return BodyCapture::designImage (chainOutput, microphone.samples, pickup.sampleRate,
                                      stage (renderShare, 1.0 - renderShare));
 }

@@ -1,5 +1,6 @@
 #include "capture/CaptureSession.h"
 
+#include "app/AcousticReferences.h"
 #include "capture/CaptureFiles.h"
 #include "capture/CaptureJob.h"
 #include "dsp/CaptureVerdict.h"
@@ -11,7 +12,25 @@
 #include "recorder/Recorder.h"
 #include "app/VoicingFiles.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <utility>
+
+namespace
+{
+// The built-in acoustic's name as AcousticReferences knows it, and as a
+// guitarist says it.
+const char* acousticName (CaptureSession::Source source)
+{
+    return source == CaptureSession::Source::nylonAcoustic ? "nylon" : "steel";
+}
+
+juce::String acousticInWords (CaptureSession::Source source)
+{
+    return source == CaptureSession::Source::nylonAcoustic ? "a nylon-string classical guitar" : "a steel-string acoustic";
+}
+} // namespace
 
 CaptureSession::CaptureSession (CorvaneProcessor& processorToCapture) : processor (processorToCapture)
 {
@@ -43,12 +62,21 @@ void CaptureSession::setLengthSeconds (double seconds)
     lengthSeconds = juce::jlimit (CaptureTake::shortestSeconds, CaptureTake::longestSeconds, seconds);
 }
 
+juce::Result CaptureSession::setSource (Source newSource)
+{
+    if (newSource != source && (phase == Phase::recording || phase == Phase::computing))
+        return juce::Result::fail ("A capture runs: cancel it first.");
+    source = newSource;
+    return juce::Result::ok();
+}
+
 juce::Result CaptureSession::record()
 {
     if (phase == Phase::recording || phase == Phase::computing)
         return juce::Result::fail ("A capture runs: cancel it first.");
 
-    if (const auto started = processor.startCapture (lengthSeconds); started.failed())
+    const auto inputs = fitsAnAcoustic() ? CaptureTake::Inputs::pickupOnly : CaptureTake::Inputs::pickupAndMicrophone;
+    if (const auto started = processor.startCapture (lengthSeconds, inputs); started.failed())
         return started;
 
     if (comparingCaptured && savedFile == juce::File())
@@ -57,6 +85,7 @@ juce::Result CaptureSession::record()
     job.reset();
     savedFile = juce::File();
     refusal.clear();
+    takeSource = source;
     phase = Phase::recording;
     return juce::Result::ok();
 }
@@ -90,7 +119,15 @@ void CaptureSession::update()
         if (! take.collect (pickup, microphone, sampleRate))
             return;
 
-        job = std::make_unique<CaptureJob> (std::move (pickup), std::move (microphone), sampleRate, makeChain());
+        const auto fits = takeSource != Source::microphone;
+        const auto* acoustic = fits ? AcousticReferences::find (acousticName (takeSource)) : nullptr;
+        if (fits && acoustic == nullptr)
+        {
+            refusal = "The built-in " + juce::String (acousticName (takeSource)) + " acoustic cannot be read: nothing to fit to.";
+            phase = Phase::refused;
+            return;
+        }
+        job = std::make_unique<CaptureJob> (std::move (pickup), std::move (microphone), sampleRate, makeChain(), acoustic);
         job->start();
         phase = Phase::computing;
     }
@@ -127,7 +164,45 @@ const BodyCapture::Outcome* CaptureSession::getOutcome() const noexcept
 juce::StringArray CaptureSession::getVerdict() const
 {
     const auto* outcome = getOutcome();
-    return outcome != nullptr ? CaptureVerdict::describe (outcome->report.octaveCoherence) : juce::StringArray();
+    if (outcome == nullptr)
+        return {};
+    return job->isFit() ? describeFit() : CaptureVerdict::describe (outcome->report.octaveCoherence);
+}
+
+// What a fit did, in a guitarist's words: what it aimed at, and where it
+// lifts and cuts the most among the octave bands.
+juce::StringArray CaptureSession::describeFit() const
+{
+    juce::StringArray lines;
+    lines.add ("Fitted to " + acousticInWords (takeSource) + ", for the chain as it is set now.");
+
+    const auto& report = job->getOutcome().report;
+    double liftDb = 0.0, cutDb = 0.0;
+    int liftHz = 0, cutHz = 0;
+    for (const auto centreHz : BodyCapture::octaveBandCentresHz)
+    {
+        const auto nearest = std::min_element (report.curveFrequenciesHz.begin(), report.curveFrequenciesHz.end(),
+                                               [centreHz] (double a, double b) { return std::abs (a - centreHz) < std::abs (b - centreHz); });
+        const auto index = static_cast<size_t> (std::distance (report.curveFrequenciesHz.begin(), nearest));
+        if (nearest == report.curveFrequenciesHz.end() || index >= report.imageDb.size())
+            continue;
+        const auto db = report.imageDb[index];
+        if (db > liftDb)
+        {
+            liftDb = db;
+            liftHz = centreHz;
+        }
+        if (db < cutDb)
+        {
+            cutDb = db;
+            cutHz = centreHz;
+        }
+    }
+    const auto band = [] (int hertz) { return hertz >= 1000 ? juce::String (hertz / 1000) + " kHz" : juce::String (hertz) + " Hz"; };
+    if (liftHz > 0 && cutHz > 0)
+        lines.add ("Most lift: +" + juce::String (liftDb, 1) + " dB at " + band (liftHz) + "; most cut: "
+                   + juce::String (cutDb, 1) + " dB at " + band (cutHz) + ".");
+    return lines;
 }
 
 juce::Result CaptureSession::save (const juce::String& typedName)
@@ -170,6 +245,11 @@ juce::Result CaptureSession::keepRecordings (const juce::String& typedName, juce
     const auto pickupFile = CaptureFiles::recordingFileFor (folder, typedName, "pickup");
     if (const auto written = CaptureFiles::writeWav (pickupFile, job->getPickup(), job->getSampleRate()); written.failed())
         return written;
+    if (job->isFit())
+    {
+        message = "Kept the recording as \"" + pickupFile.getFileName() + "\" in " + folder.getFullPathName() + ".";
+        return juce::Result::ok();
+    }
     const auto microphoneFile = CaptureFiles::recordingFileFor (folder, typedName, "mic");
     if (const auto written = CaptureFiles::writeWav (microphoneFile, job->getMicrophone(), job->getSampleRate());
         written.failed())

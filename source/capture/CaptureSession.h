@@ -13,7 +13,8 @@ class CorvaneProcessor;
 struct ResponseFile;
 
 // A body-image capture as the capture panel runs it, on the message thread:
-// a take of the two inputs, the image computed from it off the audio and
+// a take of the two inputs (or of the pickup alone, for an image fitted to
+// a built-in acoustic), the image computed from it off the audio and
 // message threads, then, only as the player asks, the image saved into the
 // "Images" folder, the recordings kept, and an A/B comparison of the image
 // with the one that played before. The panel's timer calls update().
@@ -21,6 +22,9 @@ class CaptureSession
 {
 public:
     enum class Phase { ready, recording, computing, finished, refused };
+    // What the image takes the pickup to: the microphone on input 2, or the
+    // long-term sound of a built-in acoustic, for a player without one.
+    enum class Source { microphone, steelAcoustic, nylonAcoustic };
 
     explicit CaptureSession (CorvaneProcessor& processorToCapture);
     // Drops a running take or computation; an image compared but never
@@ -29,6 +33,14 @@ public:
 
     void setLengthSeconds (double seconds);
     double getLengthSeconds() const noexcept { return lengthSeconds; }
+
+    // For the next take; refused while one runs or is computed. A finished
+    // image stays to be heard and saved.
+    juce::Result setSource (Source newSource);
+    Source getSource() const noexcept { return source; }
+    bool fitsAnAcoustic() const noexcept { return source != Source::microphone; }
+    // What the running or last take is matched to (its image's source).
+    Source getTakeSource() const noexcept { return takeSource; }
 
     // Starts a take (from ready, finished or refused); a refusal says why.
     juce::Result record();
@@ -55,8 +67,8 @@ public:
     // Whether a take was recorded and worked through (with or without an
     // image), so that its recordings can be kept.
     bool hasRecordings() const noexcept;
-    // Writes the two recordings into the recordings folder; the message
-    // names them.
+    // Writes the take's recordings (the pickup's alone after a fit) into
+    // the recordings folder; the message names them.
     juce::Result keepRecordings (const juce::String& typedName, juce::String& message);
     // A/B: the captured image (true) or the image that played before.
     juce::Result compare (bool captured);
@@ -75,10 +87,13 @@ public:
 private:
     void finish();
     void restorePrevious();
+    juce::StringArray describeFit() const;
     juce::String capturedImagePath() const;
 
     CorvaneProcessor& processor;
     double lengthSeconds = 30.0;
+    Source source = Source::microphone;
+    Source takeSource = Source::microphone; // the running or last take's
     Phase phase = Phase::ready;
     juce::String refusal;
     std::unique_ptr<CaptureJob> job;

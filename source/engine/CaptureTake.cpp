@@ -24,11 +24,15 @@ float peakOf (const float* samples, int numSamples, int& clippedCount) noexcept
 }
 } // namespace
 
-juce::Result CaptureTake::start (double sampleRate, int numDeviceInputs, double seconds)
+juce::Result CaptureTake::start (double sampleRate, int numDeviceInputs, double seconds, Inputs inputs)
 {
+    const auto withMicrophone = inputs == Inputs::pickupAndMicrophone;
     if (! (sampleRate > 0.0))
         return juce::Result::fail ("No audio runs: choose an audio device in the settings.");
-    if (numDeviceInputs < numInputs)
+    if (! withMicrophone && numDeviceInputs < 1)
+        return juce::Result::fail ("A fit needs the pickup on input 1. The audio device gives no input: "
+                                   "switch input 1 on in the audio settings, or choose a device with an input.");
+    if (withMicrophone && numDeviceInputs < numInputs)
         return juce::Result::fail ("A capture needs two inputs: the pickup on input 1 and a microphone on input 2. "
                                    "The audio device gives " + inputsText (numDeviceInputs)
                                    + ": switch input 2 on in the audio settings, or choose a device with two inputs.");
@@ -36,13 +40,14 @@ juce::Result CaptureTake::start (double sampleRate, int numDeviceInputs, double 
     lengthSeconds = std::clamp (seconds, shortestSeconds, longestSeconds);
     const auto frames = static_cast<int> (std::ceil (lengthSeconds * sampleRate));
 
-    std::vector<float> newPickup (static_cast<size_t> (frames)), newMicrophone (static_cast<size_t> (frames));
+    std::vector<float> newPickup (static_cast<size_t> (frames)), newMicrophone (withMicrophone ? static_cast<size_t> (frames) : 0);
     {
         const juce::SpinLock::ScopedLockType guard (memoryLock);
         state = idle;
         std::swap (pickupSamples, newPickup);
         std::swap (microphoneSamples, newMicrophone);
         framesWanted = frames;
+        recordsMicrophone = withMicrophone;
         takeSampleRate = sampleRate;
         framesWritten = 0;
         for (auto& count : clippedSamples)
@@ -109,17 +114,18 @@ void CaptureTake::feed (const float* input1, const float* input2, int numSamples
         }
     }
 
-    if (state.load() != recording || input2 == nullptr)
+    if (state.load() != recording || input1 == nullptr)
         return;
 
     const juce::SpinLock::ScopedTryLockType guard (memoryLock);
-    if (! guard.isLocked() || state.load() != recording)
+    if (! guard.isLocked() || state.load() != recording || (recordsMicrophone && input2 == nullptr))
         return;
 
     const auto written = framesWritten.load();
     const auto count = std::min (numSamples, framesWanted - written);
     std::copy (input1, input1 + count, pickupSamples.data() + written);
-    std::copy (input2, input2 + count, microphoneSamples.data() + written);
+    if (recordsMicrophone)
+        std::copy (input2, input2 + count, microphoneSamples.data() + written);
     framesWritten = written + count;
     if (written + count >= framesWanted)
         state = complete;

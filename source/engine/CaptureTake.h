@@ -8,7 +8,8 @@
 
 // Records the device's first two inputs as they arrive, before anything
 // touches them: input 1 the pickup, input 2 a microphone in front of the
-// guitar, for a body-image capture. The message thread starts a take of a
+// guitar, for a body-image capture (or the pickup alone, for an image
+// fitted to a built-in acoustic). The message thread starts a take of a
 // chosen length (the memory is taken then, never on the audio thread) and
 // collects it once complete; the audio thread copies every block in and
 // publishes each input's peak and whether it clipped, take or no take, so
@@ -23,13 +24,19 @@ public:
     static constexpr float clipLevel = 0.999f;
     static constexpr int numInputs = 2;
 
+    // What a take records: both inputs, or input 1 alone (the microphone's
+    // recording then stays empty).
+    enum class Inputs { pickupAndMicrophone, pickupOnly };
+
     // Message thread. Refuses, with the reason, when the device gives fewer
-    // than two inputs or no audio runs; the length is held within 10 .. 60 s.
-    juce::Result start (double sampleRate, int numDeviceInputs, double seconds);
+    // inputs than the take records or no audio runs; the length is held
+    // within 10 .. 60 s.
+    juce::Result start (double sampleRate, int numDeviceInputs, double seconds,
+                        Inputs inputs = Inputs::pickupAndMicrophone);
     // Message thread: drops a take that runs or waits to be collected.
     void cancel();
-    // Message thread, once complete: moves the two recordings out (the
-    // take's memory goes with them) and returns to idle. False otherwise.
+    // Message thread, once complete: moves the recordings out (the take's
+    // memory goes with them) and returns to idle. False otherwise.
     bool collect (std::vector<float>& pickup, std::vector<float>& microphone, double& sampleRate);
 
     // Whenever the device restarts (a new rate or block size): a take that
@@ -59,6 +66,7 @@ private:
     std::vector<float> pickupSamples, microphoneSamples;
     std::atomic<int> framesWritten { 0 };
     int framesWanted = 0;
+    bool recordsMicrophone = true;
     double takeSampleRate = 0.0, lengthSeconds = 30.0;
 
     std::atomic<int> state { idle };

@@ -60,13 +60,22 @@ float CaptureCurveView::yOf (double db) const noexcept
     return graph.getY() + graph.getHeight() * juce::jlimit (0.0f, 1.0f, share);
 }
 
+void CaptureCurveView::setShowsAgreement (bool shows)
+{
+    if (shows == agreementShown)
+        return;
+    agreementShown = shows;
+    resized();
+    repaint();
+}
+
 void CaptureCurveView::resized()
 {
     auto area = getLocalBounds().toFloat();
     area.removeFromLeft (leftAxisWidth);
     area.removeFromRight (6.0f);
-    bars = area.removeFromBottom (area.getHeight() * barsShare);
-    area.removeFromBottom (gapHeight);
+    bars = agreementShown ? area.removeFromBottom (area.getHeight() * barsShare) : juce::Rectangle<float>();
+    area.removeFromBottom (agreementShown ? gapHeight : 0.0f);
     area.removeFromBottom (axisLabelHeight);
     graph = area.withTrimmedTop (6.0f);
     rebuildPath();
@@ -110,14 +119,20 @@ void CaptureCurveView::paint (juce::Graphics& g)
         g.drawText (hertzLabel (hertz), juce::Rectangle<float> (x - 20.0f, graph.getBottom() + 3.0f, 40.0f, axisLabelHeight),
                     juce::Justification::centred, false);
     }
-    for (auto db = -rangeDb; db <= rangeDb; db += 6.0f)
+    // A short graph labels every other line from 0 dB out, so that the labels never touch.
+    constexpr float gridStepDb = 6.0f, labelHeight = 14.0f;
+    const auto labelStepDb = graph.getHeight() * gridStepDb / (2.0f * rangeDb) < labelHeight ? 2.0f * gridStepDb : gridStepDb;
+    for (auto db = -rangeDb; db <= rangeDb; db += gridStepDb)
     {
         const auto y = std::round (yOf (db));
         g.setColour (Palette::cream.withAlpha (db == 0.0f ? 0.3f : 0.08f));
         g.fillRect (juce::Rectangle<float> (graph.getX(), y, graph.getWidth(), 1.0f));
+        if (std::fmod (db, labelStepDb) != 0.0f)
+            continue;
         g.setColour (Palette::cream.withAlpha (0.55f));
         g.drawText ((db > 0.0f ? "+" : "") + juce::String (juce::roundToInt (db)),
-                    juce::Rectangle<float> (0.0f, y - 7.0f, leftAxisWidth - 6.0f, 14.0f), juce::Justification::centredRight, false);
+                    juce::Rectangle<float> (0.0f, y - 0.5f * labelHeight, leftAxisWidth - 6.0f, labelHeight),
+                    juce::Justification::centredRight, false);
     }
 
     if (curvePath.isEmpty())
@@ -134,6 +149,9 @@ void CaptureCurveView::paint (juce::Graphics& g)
         g.setColour (Palette::cream);
         g.strokePath (curvePath, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
+
+    if (bars.isEmpty())
+        return;
 
     // The agreement per octave band: a slot for each, filled to its coherence.
     g.setColour (Palette::copper);

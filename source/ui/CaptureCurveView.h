@@ -7,7 +7,9 @@
 // What a capture found, drawn: the body image's magnitude from 20 Hz to
 // 20 kHz on a log axis (+-18 dB, the image's limits), and under it how well
 // the two recordings agree in each octave band, a bar from 0 to 1 coloured
-// by the verdict's thresholds. Empty, it says what will show there.
+// by the verdict's thresholds. Empty, it says what will show there. An
+// image fitted without a microphone has no agreement to show: the curve
+// then takes the whole height.
 class CaptureCurveView final : public juce::Component
 {
 public:
@@ -22,6 +24,9 @@ public:
                std::vector<int> bandCentresHz);
     void clear();
     bool hasCurve() const noexcept { return ! curveDb.empty(); }
+    // Whether the agreement per octave has its row (on by default).
+    void setShowsAgreement (bool shows);
+    bool showsAgreement() const noexcept { return agreementShown; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -35,4 +40,5 @@ private:
     std::vector<int> centresHz;
     juce::Rectangle<float> graph, bars;
     juce::Path curvePath;
+    bool agreementShown = true;
 };

@@ -1,6 +1,7 @@
 #include "ui/CapturePanel.h"
 
 #include "capture/CaptureFiles.h"
+#include "ui/CaptureWording.h"
 #include "engine/CaptureTake.h"
 #include "ui/OverlayPanel.h"
 #include "ui/Palette.h"
@@ -15,9 +16,6 @@ using Phase = CaptureSession::Phase;
 
 constexpr int pollHz = 30;
 constexpr int buttonHeight = 28;
-
-const juce::String hint = "Record a take of your guitar through its pickup and a microphone at once; "
-                          "what goes wrong is said here, with the reason.";
 
 // "My guitar", or "My guitar 2" and on while an image of that name exists.
 juce::String freeImageName()
@@ -54,13 +52,9 @@ CapturePanel::CapturePanel (CaptureSession& sessionToRun, CaptureTake& inputsToS
     };
     for (const auto& [label, font, colour, justification] : labels)
         PanelStyle::styleLabel (*label, font, colour, justification, unnarrowed);
-    instructions.setText ("Pickup on input 1, a microphone on input 2, a hand's width from where the neck meets the body. "
-                          "Play all through the take: chords and single notes, all over the neck, soft and hard.",
-                          juce::dontSendNotification);
     lengthCaption.setText ("LENGTH", juce::dontSendNotification);
-    keepNote.setText ("A take is kept only in memory until the next one. Keep recordings writes its two tracks "
-                      "into the recordings folder, for tambrel-capture or another try later.",
-                      juce::dontSendNotification);
+    sourceSelector.setSource (session.getSource());
+    sourceSelector.onSourceChosen = [this] (CaptureSession::Source source) { setSource (source); };
 
     lengthSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     lengthSlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
@@ -111,11 +105,12 @@ CapturePanel::CapturePanel (CaptureSession& sessionToRun, CaptureTake& inputsToS
     nameEditor.onReturnKey = [this] { save(); };
 
     for (auto* component : std::initializer_list<juce::Component*> {
-             &closeButton, &instructions, &pickupMeter, &microphoneMeter, &lengthCaption, &lengthValue, &lengthSlider,
+             &closeButton, &sourceSelector, &instructions, &pickupMeter, &microphoneMeter, &lengthCaption, &lengthValue, &lengthSlider,
              &recordButton, &progressText, &keepButton, &keepNote, &curve, &verdict, &nameEditor, &saveButton,
              &beforeButton, &capturedButton })
         addAndMakeVisible (*component);
 
+    showSource();
     showPhase();
 }
 
@@ -200,6 +195,28 @@ void CapturePanel::setLengthSeconds (double seconds)
     lengthValue.setText (secondsText (session.getLengthSeconds()), juce::dontSendNotification);
 }
 
+void CapturePanel::setSource (CaptureSession::Source source)
+{
+    if (const auto chosen = session.setSource (source); chosen.failed())
+        showMessage (chosen.getErrorMessage(), true);
+    sourceSelector.setSource (session.getSource());
+    showSource();
+    showPhase();
+}
+
+// The texts and the microphone's meter follow what the next take is matched to.
+void CapturePanel::showSource()
+{
+    const auto source = session.getSource();
+    instructions.setText (CaptureWording::instructions (source), juce::dontSendNotification);
+    keepNote.setText (CaptureWording::keepNote (source), juce::dontSendNotification);
+    recordButton.setTooltip (CaptureWording::recordTooltip (source));
+    keepButton.setTooltip (CaptureWording::keepTooltip (source));
+    microphoneMeter.setAbsent (session.fitsAnAcoustic() || ! session.hasMicrophoneInput(),
+                               session.fitsAnAcoustic() ? "not used" : "not connected");
+    repaint (messageBounds);
+}
+
 void CapturePanel::setImageName (const juce::String& name)
 {
     nameEditor.setText (name, false);
@@ -248,7 +265,8 @@ void CapturePanel::showProgress (double newProgress)
 
 void CapturePanel::showMeters (double secondsSinceLast)
 {
-    microphoneMeter.setAbsent (! session.hasMicrophoneInput());
+    microphoneMeter.setAbsent (session.fitsAnAcoustic() || ! session.hasMicrophoneInput(),
+                               session.fitsAnAcoustic() ? "not used" : "not connected");
     pickupMeter.show (inputs.takePeak (0), inputs.takeClipped (0), secondsSinceLast);
     microphoneMeter.show (inputs.takePeak (1), inputs.takeClipped (1), secondsSinceLast);
 }
@@ -257,7 +275,8 @@ void CapturePanel::warnAboutClipping()
 {
     if (session.getPhase() != Phase::recording || clipWarned)
         return;
-    for (int input = 0; input < CaptureTake::numInputs; ++input)
+    const auto recordedInputs = session.getTakeSource() == CaptureSession::Source::microphone ? CaptureTake::numInputs : 1;
+    for (int input = 0; input < recordedInputs; ++input)
         if (inputs.getClippedSamples (input) > 0)
         {
             clipWarned = true;
@@ -273,7 +292,10 @@ void CapturePanel::showPhase()
     shownPhase = phase;
     const auto running = phase == Phase::recording || phase == Phase::computing;
     const auto* outcome = session.getOutcome();
+    // What the shown image, or the next take, is matched to.
+    const auto shownSource = outcome != nullptr ? session.getTakeSource() : session.getSource();
 
+    sourceSelector.setEnabled (! running);
     recordButton.setButtonText (running ? "Cancel" : phase == Phase::ready ? "Record" : "Record again");
     lengthSlider.setEnabled (! running);
     keepButton.setEnabled (session.hasRecordings());
@@ -281,11 +303,14 @@ void CapturePanel::showPhase()
     nameEditor.setEnabled (outcome != nullptr);
     beforeButton.setEnabled (outcome != nullptr);
     capturedButton.setEnabled (outcome != nullptr);
+    capturedButton.setButtonText (CaptureWording::compareText (shownSource));
+    capturedButton.setTooltip (CaptureWording::compareTooltip (shownSource));
+    curve.setShowsAgreement (shownSource == CaptureSession::Source::microphone);
     (session.isComparingCaptured() ? capturedButton : beforeButton).setToggleState (true, juce::dontSendNotification);
 
     showProgress (session.getProgress());
     if (phase == Phase::ready || phase == Phase::refused)
-        progressText.setText (phase == Phase::ready ? "Ready: set both levels, then record." : "No image from this take.",
+        progressText.setText (phase == Phase::ready ? CaptureWording::ready (session.getSource()) : "No image from this take.",
                               juce::dontSendNotification);
     else if (phase == Phase::finished)
         progressText.setText ("Done: the image is ready to hear and save.", juce::dontSendNotification);
@@ -331,7 +356,9 @@ void CapturePanel::paint (juce::Graphics& g)
     OverlayPanel::paintCard (g, imageCard);
     OverlayPanel::paintCaption (g, recordCaption, "THE TAKE");
     OverlayPanel::paintCaption (g, imageCaption, "THE IMAGE");
-    OverlayPanel::paintStatus (g, messageBounds, message, messageIsError, hint);
+    const auto source = session.getSource();
+    OverlayPanel::paintStatus (g, messageBounds, message, messageIsError,
+                               compact ? CaptureWording::shortInstructions (source) : CaptureWording::hint (source));
 
     // The progress of the take, then of the computation: a copper fill in a
     // dark slot.
@@ -375,38 +402,83 @@ void CapturePanel::resized()
         return content.withTrimmedTop (2);
     };
 
+    // The take's column from the top. A card too short for all of it (a
+    // small window) leaves the instructions to the status window, drops the
+    // note under Keep recordings and puts the length on one row.
+    constexpr int selectorHeight = 26, instructionsHeight = 66, meterHeight = 32, lengthCaptionHeight = 18,
+                  sliderHeight = 26, recordHeight = 36, slotHeight = 14, progressTextHeight = 18, keepNoteHeight = 46;
+    constexpr int roomyHeight = selectorHeight + 10 + instructionsHeight + 10 + meterHeight + 12 + meterHeight + 16
+                                + lengthCaptionHeight + sliderHeight + 14 + recordHeight + 12 + slotHeight + 6
+                                + progressTextHeight + 8 + buttonHeight + 6 + keepNoteHeight;
     auto take = inside (left, recordCaption);
-    instructions.setBounds (take.removeFromTop (66));
-    take.removeFromTop (12);
-    pickupMeter.setBounds (take.removeFromTop (32));
-    take.removeFromTop (14);
-    microphoneMeter.setBounds (take.removeFromTop (32));
-    take.removeFromTop (20);
-    auto lengthRow = take.removeFromTop (18);
-    lengthCaption.setBounds (lengthRow.removeFromLeft (80));
-    lengthValue.setBounds (lengthRow);
-    lengthSlider.setBounds (take.removeFromTop (26));
-    take.removeFromTop (18);
-    recordButton.setBounds (take.removeFromTop (36));
-    take.removeFromTop (14);
-    progressBounds = take.removeFromTop (14);
-    take.removeFromTop (6);
-    progressText.setBounds (take.removeFromTop (18));
-    keepNote.setBounds (take.removeFromBottom (46));
-    take.removeFromBottom (6);
+    compact = take.getHeight() < roomyHeight;
+    const auto space = [&take, this] (int roomy, int tight) { take.removeFromTop (compact ? tight : roomy); };
+    instructions.setVisible (! compact);
+    keepNote.setVisible (! compact);
+
+    sourceSelector.setBounds (take.removeFromTop (compact ? selectorHeight - 2 : selectorHeight));
+    space (10, 6);
+    if (! compact)
+    {
+        instructions.setBounds (take.removeFromTop (instructionsHeight));
+        space (10, 0);
+    }
+    pickupMeter.setBounds (take.removeFromTop (meterHeight));
+    space (12, 6);
+    microphoneMeter.setBounds (take.removeFromTop (meterHeight));
+    space (16, 8);
+    if (compact)
+    {
+        auto lengthRow = take.removeFromTop (24);
+        lengthCaption.setBounds (lengthRow.removeFromLeft (62));
+        lengthValue.setBounds (lengthRow.removeFromRight (40));
+        lengthSlider.setBounds (lengthRow.reduced (6, 0));
+    }
+    else
+    {
+        auto lengthRow = take.removeFromTop (lengthCaptionHeight);
+        lengthCaption.setBounds (lengthRow.removeFromLeft (80));
+        lengthValue.setBounds (lengthRow);
+        lengthSlider.setBounds (take.removeFromTop (sliderHeight));
+    }
+    space (14, 8);
+    recordButton.setBounds (take.removeFromTop (compact ? 30 : recordHeight));
+    space (12, 8);
+    progressBounds = take.removeFromTop (compact ? slotHeight - 2 : slotHeight);
+    space (6, 4);
+    progressText.setBounds (take.removeFromTop (compact ? progressTextHeight - 2 : progressTextHeight));
+    if (! compact)
+    {
+        keepNote.setBounds (take.removeFromBottom (keepNoteHeight));
+        take.removeFromBottom (6);
+    }
     keepButton.setBounds (take.removeFromBottom (buttonHeight));
 
+    // The image's column: the curve over the verdict, and at the bottom the
+    // name, Save and A/B on a row, or, in a narrow card, A/B over the rest.
+    constexpr int saveWidth = 70, beforeWidth = 100, capturedWidth = 110, shortestNameWidth = 120;
     auto image = inside (area, imageCaption);
     auto bottomRow = image.removeFromBottom (buttonHeight);
-    capturedButton.setBounds (bottomRow.removeFromRight (110));
-    bottomRow.removeFromRight (4);
-    beforeButton.setBounds (bottomRow.removeFromRight (100));
-    bottomRow.removeFromRight (16);
-    saveButton.setBounds (bottomRow.removeFromRight (70));
+    if (image.getWidth() < shortestNameWidth + saveWidth + beforeWidth + capturedWidth + 26)
+    {
+        image.removeFromBottom (6);
+        auto compareRow = image.removeFromBottom (buttonHeight);
+        capturedButton.setBounds (compareRow.removeFromRight (compareRow.getWidth() / 2).withTrimmedLeft (2));
+        beforeButton.setBounds (compareRow.withTrimmedRight (2));
+    }
+    else
+    {
+        capturedButton.setBounds (bottomRow.removeFromRight (capturedWidth));
+        bottomRow.removeFromRight (4);
+        beforeButton.setBounds (bottomRow.removeFromRight (beforeWidth));
+        bottomRow.removeFromRight (16);
+    }
+    saveButton.setBounds (bottomRow.removeFromRight (saveWidth));
     bottomRow.removeFromRight (6);
     nameEditor.setBounds (bottomRow);
     image.removeFromBottom (10);
-    verdict.setBounds (image.removeFromBottom (36));
+    // A short card is a narrow one too: the verdict gets a third line.
+    verdict.setBounds (image.removeFromBottom (compact ? 50 : 36));
     image.removeFromBottom (6);
     curve.setBounds (image);
 }

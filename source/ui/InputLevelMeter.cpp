@@ -40,11 +40,12 @@ void InputLevelMeter::show (float peak, bool clippedNow, double secondsSinceLast
     repaint();
 }
 
-void InputLevelMeter::setAbsent (bool isAbsent)
+void InputLevelMeter::setAbsent (bool isAbsent, const juce::String& why)
 {
-    if (absent == isAbsent)
+    if (absent == isAbsent && (! absent || whyAbsent == why))
         return;
     absent = isAbsent;
+    whyAbsent = why;
     shownDb = floorDb;
     repaint();
 }
@@ -63,7 +64,7 @@ void InputLevelMeter::paint (juce::Graphics& g)
     g.drawText (caption, top, juce::Justification::centredLeft, true);
     g.setFont (juce::Font (11.5f));
     g.setColour (Palette::cream.withAlpha (absent ? 0.4f : 0.75f));
-    const auto reading = absent ? juce::String ("not connected")
+    const auto reading = absent ? whyAbsent
                          : shownDb <= floorDb ? juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93\xe2\x88\x9e dB"))
                                               : juce::String (shownDb, 1) + " dB";
     g.drawText (reading, top.withTrimmedRight (lampWidth + 8.0f), juce::Justification::centredRight, true);

@@ -18,8 +18,9 @@ public:
     // The peak since the last call (linear), whether it clipped, and how
     // long ago the last call was. Repaints only when what shows changes.
     void show (float peak, bool clippedNow, double secondsSinceLast);
-    // Whether the input is absent (a device with one input): shown dimmed.
-    void setAbsent (bool absent);
+    // Whether the input is absent (a device with one input, or a take that
+    // does not record it): shown dimmed, the reading saying why.
+    void setAbsent (bool absent, const juce::String& why = "not connected");
 
     float getShownDb() const noexcept { return shownDb; }
     bool isClipLit() const noexcept { return clipSecondsLeft > 0.0; }
@@ -31,4 +32,5 @@ private:
     float shownDb = floorDb;
     double clipSecondsLeft = 0.0;
     bool absent = false;
+    juce::String whyAbsent;
 };

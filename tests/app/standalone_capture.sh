@@ -25,8 +25,8 @@ start_jack_server
 # Editor pixels at 1600 x 900 (source/ui/VoicingPanel.cpp, CapturePanel.cpp).
 voicing_button=(1426 36)
 capture_button=(1023 215)
-length_at_10s=(330 435)
-record_button=(486 484)
+length_at_10s=(330 463)
+record_button=(486 508)
 save_button=(1007 666)
 
 # The app's settings: JACK, both inputs and both outputs on.

@@ -258,3 +258,156 @@ TEST_F (CaptureSessionFixture, AnUnsavedImageGivesWayToTheOneBeforeWhenTheSessio
     }
     EXPECT_EQ (processor.voicing().getBodyImagePath(), BodyImage::nylonImage);
 }
+
+namespace
+{
+// A player without a microphone: a device with one input, the session
+// fitting to a built-in acoustic.
+class FitSessionFixture : public testing::Test
+{
+protected:
+    FitSessionFixture()
+    {
+        TestSupport::prepare (processor, 1, 2, rate, blockSize);
+        session.setLengthSeconds (10.0);
+        VoicingFiles::imagesFolder().deleteRecursively();
+        EXPECT_TRUE (session.setSource (CaptureSession::Source::steelAcoustic).wasOk());
+    }
+
+    // Plays the pickup through the block callback, as a one-input device
+    // would, until the take is in, then waits for the image.
+    void playTake (const std::vector<float>& pickup)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (size_t start = 0; start + blockSize <= pickup.size() && session.getPhase() == CaptureSession::Phase::recording;
+             start += blockSize)
+        {
+            buffer.clear();
+            buffer.copyFrom (0, 0, pickup.data() + start, blockSize);
+            processor.processBlock (buffer, midi);
+            session.update();
+        }
+        for (int waited = 0; waited < 1200 && session.getPhase() == CaptureSession::Phase::computing; ++waited)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            session.update();
+        }
+    }
+
+    CorvaneProcessor processor;
+    CaptureSession session { processor };
+};
+} // namespace
+
+TEST_F (FitSessionFixture, FitsAnImageFromThePickupAloneOnAOneInputDeviceAndSavesIt)
+{
+    EXPECT_FALSE (session.hasMicrophoneInput());
+    const auto pickup = pluckedPhrase (11.0);
+    ASSERT_TRUE (session.record().wasOk());
+    EXPECT_EQ (session.setSource (CaptureSession::Source::microphone).getErrorMessage(), "A capture runs: cancel it first.");
+    EXPECT_EQ (session.getSource(), CaptureSession::Source::steelAcoustic);
+    playTake (pickup);
+    ASSERT_EQ (session.getPhase(), CaptureSession::Phase::finished) << session.getRefusal();
+
+    const auto* outcome = session.getOutcome();
+    ASSERT_NE (outcome, nullptr);
+    EXPECT_TRUE (outcome->report.octaveCoherence.empty()) << "no microphone, no agreement to report";
+    EXPECT_FALSE (outcome->report.imageDb.empty());
+    const auto verdict = session.getVerdict().joinIntoString (" ");
+    EXPECT_TRUE (verdict.contains ("steel-string acoustic")) << verdict;
+    EXPECT_TRUE (verdict.contains ("Most lift")) << verdict;
+    EXPECT_FALSE (VoicingFiles::imagesFolder().exists()) << "nothing is written before the player saves";
+
+    ASSERT_TRUE (session.save ("Fitted steel").wasOk());
+    const auto contents = TestSupport::readWav (VoicingFiles::imagesFolder().getChildFile ("Fitted steel.wav"));
+    EXPECT_EQ (contents.sampleRate, 48000.0);
+    ASSERT_EQ (contents.audio.getNumChannels(), 1);
+    ASSERT_EQ (contents.audio.getNumSamples(), 4096);
+    for (int i = 0; i < contents.audio.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (contents.audio.getSample (0, i)));
+    EXPECT_GT (contents.audio.getMagnitude (0, 0, 4096), 0.0f);
+}
+
+TEST_F (FitSessionFixture, TheNylonFitDiffersFromTheSteelOne)
+{
+    const auto pickup = pluckedPhrase (11.0);
+    ASSERT_TRUE (session.record().wasOk());
+    playTake (pickup);
+    ASSERT_EQ (session.getPhase(), CaptureSession::Phase::finished) << session.getRefusal();
+    const auto steel = session.getOutcome()->report.imageDb;
+
+    ASSERT_TRUE (session.setSource (CaptureSession::Source::nylonAcoustic).wasOk());
+    EXPECT_NE (session.getOutcome(), nullptr) << "a finished image stays when the next take's source changes";
+    ASSERT_TRUE (session.record().wasOk());
+    playTake (pickup);
+    ASSERT_EQ (session.getPhase(), CaptureSession::Phase::finished) << session.getRefusal();
+    EXPECT_TRUE (session.getVerdict()[0].contains ("nylon-string")) << session.getVerdict()[0];
+    const auto& nylon = session.getOutcome()->report.imageDb;
+    ASSERT_EQ (nylon.size(), steel.size());
+    double largestDifferenceDb = 0.0;
+    for (size_t i = 0; i < steel.size(); ++i)
+        largestDifferenceDb = std::max (largestDifferenceDb, std::abs (nylon[i] - steel[i]));
+    EXPECT_GT (largestDifferenceDb, 3.0);
+}
+
+TEST_F (FitSessionFixture, RefusesASilentOrClippedPickupAsTheCommandDoesAndKeepsThePickupOnly)
+{
+    struct Case
+    {
+        const char* name;
+        float gain;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        { "silent", 0.0f, "PICKUP is silent (below -60 dBFS)" },
+        { "clipped", 40.0f, "PICKUP is clipped" },
+    };
+    const auto folder = processor.recorder().getRecordingsFolder();
+    for (const auto& c : cases)
+    {
+        auto pickup = pluckedPhrase (11.0);
+        for (auto& sample : pickup)
+            sample = juce::jlimit (-1.0f, 1.0f, c.gain * sample);
+        ASSERT_TRUE (session.record().wasOk()) << c.name;
+        playTake (pickup);
+        EXPECT_EQ (session.getPhase(), CaptureSession::Phase::refused) << c.name;
+        EXPECT_TRUE (session.getRefusal().startsWith (c.refusal)) << c.name << ": " << session.getRefusal();
+        EXPECT_TRUE (session.save ("x").failed()) << c.name;
+        EXPECT_TRUE (session.compare (true).failed()) << c.name;
+    }
+
+    juce::String message;
+    ASSERT_TRUE (session.keepRecordings ("Try", message).wasOk()) << message;
+    EXPECT_TRUE (message.contains ("\"Try pickup.wav\"")) << message;
+    EXPECT_EQ (TestSupport::readWav (folder.getChildFile ("Try pickup.wav")).audio.getNumSamples(), 480000);
+    EXPECT_FALSE (folder.getChildFile ("Try mic.wav").exists()) << "a fit records no microphone";
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (FitSessionFixture, ComparesTheFittedImageWithTheOneBeforeAndBPlaysTheSavedFile)
+{
+    juce::String whyNot;
+    ASSERT_TRUE (processor.voicing().loadBodyImage (BodyImage::nylonImage, whyNot));
+    ASSERT_TRUE (session.record().wasOk());
+    playTake (pluckedPhrase (11.0));
+    ASSERT_EQ (session.getPhase(), CaptureSession::Phase::finished) << session.getRefusal();
+
+    ASSERT_TRUE (session.compare (true).wasOk());
+    EXPECT_TRUE (session.isComparingCaptured());
+    EXPECT_TRUE (processor.voicing().getBodyImagePath().endsWith ("Unsaved capture.wav"));
+    ASSERT_TRUE (session.compare (false).wasOk());
+    EXPECT_EQ (processor.voicing().getBodyImagePath(), BodyImage::nylonImage);
+
+    ASSERT_TRUE (session.compare (true).wasOk());
+    ASSERT_TRUE (session.save ("My steel fit").wasOk());
+    EXPECT_EQ (processor.voicing().getBodyImagePath(),
+               VoicingFiles::imagesFolder().getChildFile ("My steel fit.wav").getFullPathName());
+}
+
+TEST_F (FitSessionFixture, AMicrophoneTakeOnAOneInputDeviceIsStillRefused)
+{
+    ASSERT_TRUE (session.setSource (CaptureSession::Source::microphone).wasOk());
+    EXPECT_TRUE (session.record().getErrorMessage().contains ("needs two inputs"));
+    EXPECT_EQ (session.getPhase(), CaptureSession::Phase::ready);
+}

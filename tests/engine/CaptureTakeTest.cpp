@@ -137,3 +137,40 @@ TEST (CaptureTake, TheProcessorHearsTheRawInputsBeforeItsTrimAndRestartsInterrup
     TestSupport::prepare (mono, 1, 2);
     EXPECT_TRUE (mono.startCapture (10.0).getErrorMessage().contains ("two inputs"));
 }
+
+TEST (CaptureTake, APickupOnlyTakeRecordsInput1FromAOneInputDeviceAndRefusesNoInput)
+{
+    constexpr double rate = 1000.0;
+    CaptureTake take;
+    EXPECT_TRUE (take.start (rate, 0, 10.0, CaptureTake::Inputs::pickupOnly).getErrorMessage().contains ("needs the pickup on input 1"));
+    EXPECT_TRUE (take.start (0.0, 1, 10.0, CaptureTake::Inputs::pickupOnly).getErrorMessage().contains ("No audio runs"));
+    ASSERT_TRUE (take.start (rate, 1, 10.0, CaptureTake::Inputs::pickupOnly).wasOk());
+
+    const auto input1 = ramp (12000, 0.0f);
+    for (size_t start = 0; start < input1.size(); start += 300)
+        take.feed (input1.data() + start, nullptr, 300);
+
+    EXPECT_EQ (take.getState(), CaptureTake::complete);
+    std::vector<float> pickup, microphone { 1.0f };
+    double collectedRate = 0.0;
+    ASSERT_TRUE (take.collect (pickup, microphone, collectedRate));
+    ASSERT_EQ (pickup.size(), 10000u);
+    EXPECT_TRUE (std::equal (pickup.begin(), pickup.end(), input1.begin()));
+    EXPECT_TRUE (microphone.empty());
+}
+
+TEST (CaptureTake, APickupOnlyTakeFromATwoInputDeviceLeavesTheSecondInputOut)
+{
+    CaptureTake take;
+    ASSERT_TRUE (take.start (1000.0, 2, 10.0, CaptureTake::Inputs::pickupOnly).wasOk());
+    const auto input1 = ramp (10000, 0.0f);
+    const std::vector<float> loud (10000, 1.0f);
+    take.feed (input1.data(), loud.data(), 10000);
+    EXPECT_EQ (take.getState(), CaptureTake::complete);
+
+    std::vector<float> pickup, microphone;
+    double rate = 0.0;
+    ASSERT_TRUE (take.collect (pickup, microphone, rate));
+    EXPECT_EQ (pickup.size(), 10000u);
+    EXPECT_TRUE (microphone.empty());
+}

@@ -1,7 +1,8 @@
 // tambrel-snapshot: paints the real editor offscreen into a PNG, without a display.
 //
 //   tambrel-snapshot [--size WxH] [--state FILE] [--preset NAME] [--set ID=VALUE ...] [--home DIR]
-//                    [--show presets|settings|voicing|capture] [--tuner FREQ,NOTE,CENTS] [--recording] [--capture] OUT.png
+//                    [--show presets|settings|voicing|capture] [--tuner FREQ,NOTE,CENTS] [--recording]
+//                    [--capture | --capture-fit steel|nylon] OUT.png
 
 #include "ToolCommandLine.h"
 #include "ToolError.h"
@@ -11,6 +12,7 @@
 #include "editor/CorvaneEditor.h"
 #include "app/CorvaneProcessor.h"
 #include "app/OfflineRunner.h"
+#include "capture/CaptureSession.h"
 #include "io/SafeOutputFile.h"
 #include "recorder/Recorder.h"
 
@@ -27,7 +29,7 @@ namespace
 constexpr auto helpText =
     "usage: tambrel-snapshot [--size WxH] [--state FILE] [--preset NAME] [--set ID=VALUE ...] [--home DIR]\n"
     "                        [--show presets|settings|voicing|capture] [--tuner FREQ,NOTE,CENTS] [--recording]\n"
-    "                        [--capture] OUT.png\n"
+    "                        [--capture | --capture-fit steel|nylon] OUT.png\n"
     "\n"
     "Builds Tambrel's processor and editor offscreen (no display needed), lays the\n"
     "editor out at the given size and writes what it paints to OUT.png.\n"
@@ -58,6 +60,11 @@ constexpr auto helpText =
     "                strings (input 1) and the same through a body-like colour\n"
     "                (input 2), so the panel shows a finished image; the image\n"
     "                is saved into the Images folder under the home\n"
+    "  --capture-fit steel|nylon\n"
+    "                the same without a microphone: the capture panel fits an\n"
+    "                image to a steel-string or nylon-string acoustic from the\n"
+    "                plucked strings on input 1 alone (a one-input device) and\n"
+    "                saves it\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "\n"
@@ -82,6 +89,8 @@ struct Options
     juce::String stateFile, preset, home, output, show;
     std::vector<ParameterSetting> settings;
     bool tuner = false, recording = false, capture = false;
+    // With capture: the acoustic the image is fitted to, or the microphone.
+    CaptureSession::Source captureSource = CaptureSession::Source::microphone;
     float tunerFrequency = 0.0f, tunerCents = 0.0f;
     int tunerNote = -1;
 };
@@ -134,6 +143,13 @@ Options parse (const juce::StringArray& arguments)
     });
     commandLine.addFlag ("--recording", [&] { options.recording = true; });
     commandLine.addFlag ("--capture", [&] { options.capture = true; });
+    commandLine.addOption ("--capture-fit", [&] (const juce::String& acoustic)
+    {
+        if (acoustic != "steel" && acoustic != "nylon")
+            usageError ("--capture-fit takes steel or nylon (got \"" + acoustic + "\")");
+        options.capture = true;
+        options.captureSource = acoustic == "steel" ? CaptureSession::Source::steelAcoustic : CaptureSession::Source::nylonAcoustic;
+    });
 
     const auto parsed = commandLine.parse (arguments);
     options.stateFile = parsed.stateFile;
@@ -221,15 +237,18 @@ void playIntoARecording (CorvaneProcessor& processor, OfflineRunner& runner)
     runner.play (wholeBlocks * blockSize, pluck, {}, OfflineRunner::Latency::asPlayed);
 }
 
-// Plucked strings on input 1 and, on input 2, the same 3 ms later through a
-// body-like colour (a low resonance, a scooped middle, some air), played
-// block by block (the runner prepared for two inputs) into a capture in the editor's capture panel; true once
-// the panel shows the saved image.
-bool captureATake (OfflineRunner& runner, CorvaneEditor& editor)
+// Plucked strings on input 1 and, for a capture with a microphone, on input
+// 2 the same 3 ms later through a body-like colour (a low resonance, a
+// scooped middle, some air), played block by block (the runner prepared for
+// the inputs the take records) into a capture in the editor's capture
+// panel; true once the panel shows the saved image.
+bool captureATake (OfflineRunner& runner, CorvaneEditor& editor, CaptureSession::Source source)
 {
     constexpr double rate = 48000.0;
+    const auto withMicrophone = source == CaptureSession::Source::microphone;
     auto& panel = editor.getCapturePanel();
     editor.showCapture();
+    panel.setSource (source);
     panel.setLengthSeconds (10.0);
     panel.record();
 
@@ -276,7 +295,8 @@ bool captureATake (OfflineRunner& runner, CorvaneEditor& editor)
             std::swap (delayLine[delayIndex], microphone);
             delayIndex = (delayIndex + 1) % delayLine.size();
             block.setSample (0, i, pickup);
-            block.setSample (1, i, 0.5f * microphone + 0.0005f * (random.nextFloat() - 0.5f));
+            if (withMicrophone)
+                block.setSample (1, i, 0.5f * microphone + 0.0005f * (random.nextFloat() - 0.5f));
         }
         while (strings.size() > 8)
         {
@@ -319,7 +339,7 @@ int snapshot (const Options& options)
     if (options.recording)
         playIntoARecording (processor, runner);
     else if (options.capture)
-        prepareAsADevice (runner, 2);
+        prepareAsADevice (runner, options.captureSource == CaptureSession::Source::microphone ? 2 : 1);
 
     std::unique_ptr<CorvaneEditor> editor (dynamic_cast<CorvaneEditor*> (processor.createEditorIfNeeded()));
     editor->setSize (options.width, options.height);
@@ -339,7 +359,7 @@ int snapshot (const Options& options)
         editor->showVoicing();
     else if (options.show == "capture")
         editor->showCapture();
-    if (options.capture && ! captureATake (runner, *editor))
+    if (options.capture && ! captureATake (runner, *editor, options.captureSource))
         fileError ("the capture gave no image: " + editor->getCapturePanel().getMessage());
 
     // Paint once so the recorder knows its screen width, then let the timer
