@@ -1,5 +1,6 @@
 #include "engine/BodyImage.h"
 #include "engine/BodyImageDesigns.h"
+#include "engine/ToneFilters.h"
 #include "dsp/GuitarLoudness.h"
 #include "dsp/ImageResampler.h"
 
@@ -101,6 +102,11 @@ void BodyImage::prepare (double sampleRate, int blockSize)
     wet.assign (static_cast<size_t> (std::max (blockSize, 1)), 0.0f);
     mix.reset (sampleRate, mixRampSeconds);
     mixFollowsAtOnce = true;
+    // The tone section comes after the image and scoops the mids hard, so
+    // the loudness that matters is the one heard through it: at its middle
+    // settings (the defaults), as the image's own level was designed for.
+    constexpr float middleSetting = 0.5f;
+    loudnessMatch.prepare (sampleRate, ToneFilters::designs (sampleRate, middleSetting, middleSetting));
 }
 
 float BodyImage::levelCorrection (const std::vector<float>& levels, float m) noexcept
@@ -137,6 +143,7 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
     if (! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f))
     {
         slot.listen (channel0, numSamples);
+        loudnessMatch.interrupt();
         return;
     }
 
@@ -151,7 +158,9 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
         {
             const auto m = mix.getNextValue();
             const auto dry = samples[i];
-            samples[i] = levelCorrection (levels, m) * (dry + m * (wet[static_cast<size_t> (i)] - dry));
+            const auto wetSample = wet[static_cast<size_t> (i)];
+            const auto trimmedWet = loudnessMatch.next (dry, wetSample) * wetSample;
+            samples[i] = levelCorrection (levels, m) * (dry + m * (trimmedWet - dry));
         }
     }
 }
@@ -160,4 +169,5 @@ void BodyImage::skip (int numSamples) noexcept
 {
     slot.skip (numSamples);
     mix.skip (numSamples);
+    loudnessMatch.interrupt();
 }
