@@ -31,6 +31,7 @@ void WetLoudnessMatch::prepare (double sampleRate, std::span<const BiquadDesigns
     gain = targetGain = 1.0;
     forgetPowers();
     filtersNeedRestart = true;
+    samplesToHold = 0;
 }
 
 void WetLoudnessMatch::forgetPowers() noexcept

@@ -18,8 +18,11 @@ public:
     // KWeighting).
     void prepare (double sampleRate, std::span<const BiquadDesigns::Design> filtersAfter = {}) noexcept;
 
-    // A different wet path (a new image) needs nothing: the slow followers
-    // take it in as they took in the old one, and the gain glides on.
+    // Audio thread: a different wet path is crossfading in (a new image).
+    // For the samples given the gain holds and nothing is learnt; then the
+    // followers and filters start afresh on the new path alone, so what was
+    // learnt never depends on whether, or from what, it faded in.
+    void holdThenStartAfresh (int numSamples) noexcept { samplesToHold = numSamples; }
 
     // Audio thread: the signals stopped being followed for a while (the
     // caller played the dry signal alone, or nothing); the weighting
@@ -30,6 +33,15 @@ public:
     // the wet one.
     float next (float dry, float wet) noexcept
     {
+        if (samplesToHold > 0)
+        {
+            if (--samplesToHold == 0)
+            {
+                forgetPowers();
+                filtersNeedRestart = true;
+            }
+            return static_cast<float> (gain);
+        }
         if (filtersNeedRestart)
             restartFilters();
         const auto dryWeighted = dryWeighting.process (dry);
@@ -80,5 +92,6 @@ private:
     double playingPower = 0.0, dryPower = 0.0, wetPower = 0.0;
     double gain = 1.0, targetGain = 1.0;
     int samplesToTargetUpdate = 0;
+    int samplesToHold = 0;
     double samplesLearnt = 0.0, trustSamples = 1.0;
 };

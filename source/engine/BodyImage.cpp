@@ -107,6 +107,8 @@ void BodyImage::prepare (double sampleRate, int blockSize)
     // settings (the defaults), as the image's own level was designed for.
     constexpr float middleSetting = 0.5f;
     loudnessMatch.prepare (sampleRate, ToneFilters::designs (sampleRate, middleSetting, middleSetting));
+    imageHeard = nullptr;
+    crossfadeSamples = static_cast<int> (std::ceil (ConvolutionSlot::crossfadeSeconds * sampleRate));
 }
 
 float BodyImage::levelCorrection (const std::vector<float>& levels, float m) noexcept
@@ -145,6 +147,15 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
         slot.listen (channel0, numSamples);
         loudnessMatch.interrupt();
         return;
+    }
+
+    // A new image learns its own trim once it plays alone: the slot holds
+    // it back for its own length (so it has heard enough) and then
+    // crossfades it in.
+    if (image != imageHeard)
+    {
+        imageHeard = image;
+        loudnessMatch.holdThenStartAfresh (image->length + crossfadeSamples);
     }
 
     const auto& levels = image->mixLevels;

@@ -99,6 +99,10 @@ private:
     bool mixFollowsAtOnce = true;
     std::vector<float> wet;
     WetLoudnessMatch loudnessMatch;
+    // The image the loudness match last heard, and how long the slot's
+    // crossfade to a new one lasts at the prepared rate.
+    const void* imageHeard = nullptr;
+    int crossfadeSamples = 0;
 
     mutable std::mutex builtInLock;
     std::shared_ptr<const ResponseFile> builtInSteel, builtInNylon;

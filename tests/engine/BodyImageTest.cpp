@@ -507,13 +507,8 @@ TEST_F (BodyImageFiles, AnImageLoadedBeforeTheFirstPreparePlaysAsOneLoadedAfter)
         ASSERT_TRUE (after.loadImage (file, whyNot)) << whyNot;
         const auto played = run (first, input, 50.0f, 64), reference = run (after, input, 50.0f, 64);
 
-        // Past the image's length and the crossfade that brings it in. The
-        // loudness trim heard the crossfade in one of them and not in the
-        // other, which leaves it a hair apart.
-        const auto settled = static_cast<size_t> (std::ceil ((0.05 + 2.0 * ConvolutionSlot::crossfadeSeconds) * rate));
-        float largestDifference = 0.0f;
-        for (auto n = settled; n < played.size(); ++n)
-            largestDifference = std::max (largestDifference, std::abs (played[n] - reference[n]));
-        EXPECT_LT (largestDifference, 2.0e-3f);
+        // Past the image's length and the crossfade that brings it in.
+        const auto settled = static_cast<std::ptrdiff_t> (std::ceil ((0.05 + 2.0 * ConvolutionSlot::crossfadeSeconds) * rate));
+        EXPECT_TRUE (std::equal (played.begin() + settled, played.end(), reference.begin() + settled));
     }
 }
