@@ -1,5 +1,6 @@
 #include "engine/BodyImage.h"
 #include "engine/BodyImageDesigns.h"
+#include "engine/ToneFilters.h"
 #include "dsp/GuitarLoudness.h"
 #include "dsp/ImageResampler.h"
 
@@ -101,6 +102,13 @@ void BodyImage::prepare (double sampleRate, int blockSize)
     wet.assign (static_cast<size_t> (std::max (blockSize, 1)), 0.0f);
     mix.reset (sampleRate, mixRampSeconds);
     mixFollowsAtOnce = true;
+    // The tone section comes after the image and scoops the mids hard, so
+    // the loudness that matters is the one heard through it: at its middle
+    // settings (the defaults), as the image's own level was designed for.
+    constexpr float middleSetting = 0.5f;
+    loudnessMatch.prepare (sampleRate, ToneFilters::designs (sampleRate, middleSetting, middleSetting));
+    imageHeard = nullptr;
+    crossfadeSamples = static_cast<int> (std::ceil (ConvolutionSlot::crossfadeSeconds * sampleRate));
 }
 
 float BodyImage::levelCorrection (const std::vector<float>& levels, float m) noexcept
@@ -137,7 +145,17 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
     if (! mix.isSmoothing() && ! (mix.getCurrentValue() > 0.0f))
     {
         slot.listen (channel0, numSamples);
+        loudnessMatch.interrupt();
         return;
+    }
+
+    // A new image learns its own trim once it plays alone: the slot holds
+    // it back for its own length (so it has heard enough) and then
+    // crossfades it in.
+    if (image != imageHeard)
+    {
+        imageHeard = image;
+        loudnessMatch.holdThenStartAfresh (image->length + crossfadeSamples);
     }
 
     const auto& levels = image->mixLevels;
@@ -151,7 +169,9 @@ void BodyImage::process (float* channel0, int numSamples, float mixPercent) noex
         {
             const auto m = mix.getNextValue();
             const auto dry = samples[i];
-            samples[i] = levelCorrection (levels, m) * (dry + m * (wet[static_cast<size_t> (i)] - dry));
+            const auto wetSample = wet[static_cast<size_t> (i)];
+            const auto trimmedWet = loudnessMatch.next (dry, wetSample) * wetSample;
+            samples[i] = levelCorrection (levels, m) * (dry + m * (trimmedWet - dry));
         }
     }
 }
@@ -160,4 +180,5 @@ void BodyImage::skip (int numSamples) noexcept
 {
     slot.skip (numSamples);
     mix.skip (numSamples);
+    loudnessMatch.interrupt();
 }

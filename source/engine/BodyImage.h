@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ConvolutionSlot.h"
+#include "dsp/WetLoudnessMatch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -12,7 +13,11 @@
 // image (no latency) and mixed with itself by `bodyMix`; the image is
 // scaled to the loudness of no filter for a guitar through the chain, and
 // each mix in between is corrected to that loudness too, so the mix changes
-// the colour, not the level.
+// the colour, not the level. A guitar far brighter or darker than that one
+// comes out of the image louder or quieter, so while the image plays the
+// stage also measures both on what is playing and trims the image (slowly,
+// within bounds, holding still while the strings are quiet) to the dry
+// signal's loudness.
 //
 // The mix moves smoothly; a new image crossfades with the old one once it
 // has heard the input for as long as it lasts; the image listens at 0 %
@@ -64,6 +69,9 @@ public:
     // Audio thread: the chain skipped the stage for this block.
     void skip (int numSamples) noexcept;
 
+    // The trim the stage gives the image for the guitar playing, in dB.
+    float getLoudnessTrimDb() const noexcept { return juce::Decibels::gainToDecibels (loudnessMatch.getGain()); }
+
     bool hasActiveImage() const noexcept { return slot.current() != nullptr; }
 
     // The image at a rate, loudness-matched, with its level correction over
@@ -90,6 +98,11 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> mix;
     bool mixFollowsAtOnce = true;
     std::vector<float> wet;
+    WetLoudnessMatch loudnessMatch;
+    // The image the loudness match last heard, and how long the slot's
+    // crossfade to a new one lasts at the prepared rate.
+    const void* imageHeard = nullptr;
+    int crossfadeSamples = 0;
 
     mutable std::mutex builtInLock;
     std::shared_ptr<const ResponseFile> builtInSteel, builtInNylon;

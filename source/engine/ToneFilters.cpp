@@ -18,13 +18,20 @@ void ToneFilters::prepare (const juce::dsp::ProcessSpec& spec)
     brillianceShelf.prepare (spec);
 }
 
-void ToneFilters::update (double sampleRate, float body, float brilliance) noexcept
+std::array<BiquadDesigns::Design, 3> ToneFilters::designs (double sampleRate, float body, float brilliance) noexcept
 {
     using namespace BiquadDesigns;
-    bodyFilter.setDesign (peak (sampleRate, bodyHz, toneQ, ChannelOps::decibelsToGain (controlGainDb (body))));
-    midFilter.setDesign (peak (sampleRate, midHz, toneQ, std::pow (10.0f, -0.5f)));
-    brillianceShelf.setDesign (highShelf (sampleRate, shelfHz, toneQ,
-                                          ChannelOps::decibelsToGain (controlGainDb (brilliance))));
+    return { peak (sampleRate, bodyHz, toneQ, ChannelOps::decibelsToGain (controlGainDb (body))),
+             peak (sampleRate, midHz, toneQ, std::pow (10.0f, -0.5f)),
+             highShelf (sampleRate, shelfHz, toneQ, ChannelOps::decibelsToGain (controlGainDb (brilliance))) };
+}
+
+void ToneFilters::update (double sampleRate, float body, float brilliance) noexcept
+{
+    const auto sets = designs (sampleRate, body, brilliance);
+    bodyFilter.setDesign (sets[0]);
+    midFilter.setDesign (sets[1]);
+    brillianceShelf.setDesign (sets[2]);
 }
 
 void ToneFilters::process (float* samples, int numSamples) noexcept
