@@ -1,4 +1,5 @@
 #include "app/OfflineRunner.h"
+#include "StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,11 @@ namespace
 {
 // Plays its input channel 0 on every output channel, delaySamples late,
 // and says so as its latency; remembers the sizes of the blocks it played.
-class DelayProcessor : public juce::AudioProcessor
+class DelayProcessor : public StubProcessor
 {
 public:
     explicit DelayProcessor (int delay)
-        : AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo())
+        : StubProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo())
                                            .withOutput ("Out", juce::AudioChannelSet::stereo())),
           delaySamples (delay)
     {
@@ -44,18 +45,6 @@ public:
     }
 
     const juce::String getName() const override { return "delay"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     int delaySamples;
     bool prepared = false;

@@ -2,6 +2,7 @@
 // whatever that parameter is.
 
 #include "editor/FooterKnob.h"
+#include "StubProcessor.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace
 {
 // Parameters with ranges of their own, none of them the processor's, so a
 // knob that knew a range of its own would show it.
-class ParameterHost final : public juce::AudioProcessor
+class ParameterHost final : public StubProcessor
 {
 public:
     ParameterHost() : parameters (*this, nullptr, "Parameters", layout()) {}
@@ -31,21 +32,6 @@ public:
     }
 
     const juce::String getName() const override { return "Parameter host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState parameters;
 };
